@@ -1,0 +1,29 @@
+#pragma once
+
+#include "fileerror.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+// What a rename run is asked to do: the target parameters as typed.
+struct RenameParameters
+{
+    QString prefix;
+    QString startText;
+    QString incrementText;
+    QString extensionText;
+};
+
+struct RenameOutcome
+{
+    qsizetype renamed = 0;         // files renamed, from the first on
+    qsizetype failedIndex = -1;    // the entry that stopped the run, -1 when none did
+    platform::FileError error;     // why it stopped
+};
+
+// Renames the files of one folder in list order, each to its new name, never replacing a file;
+// stops at the first failure. names are the entries' bytes as the folder holds them.
+RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray> &names,
+                         const RenameParameters &parameters);

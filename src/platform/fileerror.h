@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// The program's file-error numbers.
+enum ErrorNumber : int {
+    NoError = 0,
+    BadFileNameOrNumber = 52,
+    FileNotFound = 53,
+    BadFileMode = 54,
+    FileAlreadyOpen = 55,
+    DeviceIOError = 57,
+    FileAlreadyExists = 58,
+    DiskFull = 61,
+    InputPastEndOfFile = 62,
+    BadFileName = 64,
+    DeviceUnavailable = 68,
+    PermissionDenied = 70,
+    DiskNotReady = 71,
+    PathFileAccessError = 75,
+    PathNotFound = 76,
+};
+
+// A failed file or drive operation: the program's error number and the OS's own description.
+struct FileError
+{
+    int number = NoError;
+    int osError = 0;     // errno, 0 when the program refused the operation itself
+    QString description; // the OS's text (strerror), or the program's own reason
+
+    bool failed() const { return number != NoError; }
+    explicit operator bool() const { return failed(); }
+
+    // What = the file itself (ENOENT -> 53) or its folder (ENOENT -> 76).
+    enum class Subject { File, Folder };
+    static FileError fromErrno(int err, Subject subject);
+};
+
+} // namespace platform

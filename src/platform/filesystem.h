@@ -1,0 +1,89 @@
+#pragma once
+
+#include "fileerror.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace platform {
+
+// One entry of a folder listing: the name's bytes as the file system holds them, and the text
+// shown for it (decoded with the locale's file-name encoding, replacement characters where the
+// bytes are not valid).
+struct Name
+{
+    QByteArray bytes;
+    QString text;
+};
+
+// A mounted volume a user works in (the "drives" of the program).
+struct Volume
+{
+    QByteArray mountPoint;
+    QString label;      // may be empty
+    QString displayText() const; // "/media/usb [LABEL]" or "/"
+};
+
+// The volumes, pseudo file systems left out, sorted by mount point; read anew on each call.
+std::vector<Volume> volumes();
+
+// The volume that holds a folder (the longest mount point that is a prefix of it).
+Volume volumeOf(const QByteArray &folder);
+
+// The folder the program was started in (its working directory at start).
+QByteArray startFolder();
+
+// A volume's current folder: the start folder for the volume that holds it, its mount point for
+// every other. Fails (71, 68, 76 ...) when the volume cannot be read now.
+FileError currentFolderOf(const Volume &volume, QByteArray &folder);
+
+// folder + exactly one separator + name ("/" + "a" gives "/a").
+QByteArray joinPath(const QByteArray &folder, const QByteArray &name);
+
+// The parent of a folder; "/" for "/".
+QByteArray parentFolder(const QByteArray &folder);
+
+// Wildcards as a file list takes them: "*" any run, "?" one character, case-insensitive,
+// several patterns separated by ";"; "*.*" and "*" match every name, with or without a dot.
+bool matchesPattern(const QString &name, const QString &pattern);
+
+// Desktop order: case-insensitive, runs of digits by their value (IMG_2 before IMG_10).
+bool naturalLess(const Name &a, const Name &b);
+
+// The regular files (and links to them) of a folder whose names match the pattern, hidden
+// (dot) files left out, in natural order.
+FileError listFiles(const QByteArray &folder, const QString &pattern, std::vector<Name> &names);
+
+// The subfolders of a folder (and links to folders), hidden ones left out, in natural order.
+FileError listSubfolders(const QByteArray &folder, std::vector<Name> &names);
+
+// A folder opened once for a run of renames inside it.
+class Folder
+{
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    FileError open(const QByteArray &path);
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Gives the file oldName the name newName in this folder. Never replaces a file: an existing
+    // newName fails with 58. A name holding a separator or a NUL, or "." or "..", fails with 64
+    // before the OS is asked.
+    FileError rename(const QByteArray &oldName, const QByteArray &newName);
+
+    // How a rename is carried out; tests force the fallbacks used where a file system refuses
+    // the no-replace flag.
+    enum class Method { NoReplace, LinkUnlink, CheckThenRename };
+    void forceMethod(Method method) { m_method = method; }
+
+private:
+    int m_fd = -1;
+    Method m_method = Method::NoReplace;
+};
+
+} // namespace platform

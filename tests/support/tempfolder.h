@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <vector>
+
+// A sealed temporary folder that makes named files and reads back what it holds.
+class TempFolder
+{
+public:
+    TempFolder();
+
+    QByteArray path() const;               // as bytes, without a trailing separator
+    QString pathText() const;
+
+    // Makes empty files (or with content); names are bytes, so invalid UTF-8 is allowed.
+    void makeFiles(const std::vector<QByteArray> &names, const QByteArray &content = {}) const;
+    void makeFiles(const QStringList &names) const;
+    QByteArray makeFolder(const QByteArray &relative) const; // returns its full path
+    QByteArray filePath(const QByteArray &name) const;
+
+    // The names of every entry in the folder (files, folders, links, hidden ones too), sorted by
+    // bytes: what really is on disk.
+    std::vector<QByteArray> entries() const;
+    QStringList entryTexts() const;           // the same, decoded
+    QByteArray read(const QByteArray &name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
