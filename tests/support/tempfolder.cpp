@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,35 @@
 TempFolder::TempFolder()
 {
     QVERIFY2(m_dir.isValid(), "cannot make a temporary folder");
+}
+
+// QTemporaryDir removes through decoded names and leaves behind entries whose bytes do not
+// survive decoding; remove by bytes first.
+static void removeTree(int parent, const char *name)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, 0755);
+    if (DIR *dir = ::fdopendir(fd)) {
+        while (dirent *entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (::unlinkat(fd, entry->d_name, 0) != 0) {
+                removeTree(fd, entry->d_name);
+                ::unlinkat(fd, entry->d_name, AT_REMOVEDIR);
+            }
+        }
+        ::closedir(dir);
+    } else {
+        ::close(fd);
+    }
+}
+
+TempFolder::~TempFolder()
+{
+    if (m_dir.isValid())
+        removeTree(AT_FDCWD, path().constData());
 }
 
 QByteArray TempFolder::path() const
@@ -82,8 +112,15 @@ QStringList TempFolder::entryTexts() const
 
 QByteArray TempFolder::read(const QByteArray &name) const
 {
-    QFile file(QFile::decodeName(filePath(name)));
-    if (!file.open(QIODevice::ReadOnly))
+    // By bytes: a name that is not valid UTF-8 does not survive QFile's decoding.
+    const int fd = ::open(filePath(name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return file.readAll();
+    QByteArray content;
+    char buffer[4096];
+    ssize_t size;
+    while ((size = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.append(buffer, qsizetype(size));
+    ::close(fd);
+    return content;
 }

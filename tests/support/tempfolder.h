@@ -11,6 +11,9 @@ class TempFolder
 {
 public:
     TempFolder();
+    ~TempFolder(); // removes the tree by bytes, so names that are not valid UTF-8 go too
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
 
     QByteArray path() const;               // as bytes, without a trailing separator
     QString pathText() const;

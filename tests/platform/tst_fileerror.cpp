@@ -1,0 +1,68 @@
+#include "fileerror.h"
+
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+
+using platform::FileError;
+
+Q_DECLARE_METATYPE(FileError::Subject)
+
+class TestFileError : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fromErrno_data();
+    void fromErrno();
+};
+
+void TestFileError::fromErrno_data()
+{
+    QTest::addColumn<int>("err");
+    QTest::addColumn<FileError::Subject>("subject");
+    QTest::addColumn<int>("number");
+
+    using S = FileError::Subject;
+    QTest::newRow("EEXIST") << EEXIST << S::File << 58;
+    QTest::newRow("ENOTEMPTY") << ENOTEMPTY << S::File << 58;
+    QTest::newRow("ENOENT of the file") << ENOENT << S::File << 53;
+    QTest::newRow("ENOENT of the folder") << ENOENT << S::Folder << 76;
+    QTest::newRow("ENOTDIR") << ENOTDIR << S::File << 76;
+    QTest::newRow("ELOOP") << ELOOP << S::Folder << 76;
+    QTest::newRow("EACCES") << EACCES << S::File << 70;
+    QTest::newRow("EPERM") << EPERM << S::File << 70;
+    QTest::newRow("EROFS") << EROFS << S::File << 70;
+    QTest::newRow("ENOSPC") << ENOSPC << S::File << 61;
+    QTest::newRow("EDQUOT") << EDQUOT << S::File << 61;
+    QTest::newRow("EIO") << EIO << S::Folder << 57;
+    QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << S::File << 64;
+    QTest::newRow("EILSEQ") << EILSEQ << S::File << 64;
+    QTest::newRow("EINVAL") << EINVAL << S::File << 64;
+    QTest::newRow("ENOMEDIUM") << ENOMEDIUM << S::Folder << 71;
+    QTest::newRow("ENODEV") << ENODEV << S::Folder << 68;
+    QTest::newRow("ENXIO") << ENXIO << S::Folder << 68;
+    QTest::newRow("ESTALE") << ESTALE << S::Folder << 68;
+    QTest::newRow("ENOTCONN") << ENOTCONN << S::Folder << 68;
+    QTest::newRow("EHOSTDOWN") << EHOSTDOWN << S::Folder << 68;
+    QTest::newRow("EBUSY") << EBUSY << S::File << 75;
+    QTest::newRow("ETXTBSY") << ETXTBSY << S::File << 75;
+    QTest::newRow("EXDEV, not in the table") << EXDEV << S::File << 75;
+}
+
+void TestFileError::fromErrno()
+{
+    QFETCH(int, err);
+    QFETCH(FileError::Subject, subject);
+    QFETCH(int, number);
+
+    const FileError error = FileError::fromErrno(err, subject);
+    QCOMPARE(error.number, number);
+    QCOMPARE(error.osError, err);
+    QVERIFY(error.failed());
+    QCOMPARE(error.description, QString::fromLocal8Bit(strerror(err)));
+}
+
+QTEST_GUILESS_MAIN(TestFileError)
+#include "tst_fileerror.moc"
