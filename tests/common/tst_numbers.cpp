@@ -1,0 +1,179 @@
+// Reading a typed number, rounding it, and writing it out as the number column and the target
+// names show it.
+#include "numbers.h"
+
+#include <QTest>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+class TestNumbers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textToNumber_data();
+    void textToNumber();
+    void textToNumberClampsHugeDigitStrings_data();
+    void textToNumberClampsHugeDigitStrings();
+    void textToNumberIgnoresTheLocale();
+    void roundToInteger_data();
+    void roundToInteger();
+    void numberDisplayText_data();
+    void numberDisplayText();
+};
+
+void TestNumbers::textToNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("leading zeros") << "0001" << 1.0;
+    QTest::newRow("plus sign") << "+1" << 1.0;
+    QTest::newRow("minus sign") << "-3" << -3.0;
+    QTest::newRow("stops at a letter") << "12abc" << 12.0;
+    QTest::newRow("no number") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("fraction") << "1.5" << 1.5;
+    QTest::newRow("nearest double to a tenth") << "0.1" << 0.1;
+    QTest::newRow("no digit before the point") << ".5" << 0.5;
+    QTest::newRow("point without fraction") << "7." << 7.0;
+    QTest::newRow("a second point ends it") << "1.2.3" << 1.2;
+    QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("minus zero is plain zero") << "-0" << 0.0;
+    QTest::newRow("minus zero fraction is plain zero") << "-0.000" << 0.0;
+    QTest::newRow("sign then point alone") << "+." << 0.0;
+    QTest::newRow("blanks and tabs before") << " \t 42" << 42.0;
+    QTest::newRow("blank between sign and digits") << "- 3" << 0.0;
+    QTest::newRow("two signs") << "+-3" << 0.0;
+    QTest::newRow("stops at a blank") << "12 34" << 12.0;
+    QTest::newRow("no exponent") << "1e5" << 1.0;
+    QTest::newRow("no hexadecimal") << "0x1F" << 0.0;
+    QTest::newRow("comma is no point") << "1,5" << 1.0;
+    QTest::newRow("other blanks are not skipped") << "\n5" << 0.0;
+    QTest::newRow("non-ASCII digits are not digits") << QString::fromUtf8("\u0663") << 0.0;
+}
+
+void TestNumbers::textToNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    // Exact: QCOMPARE on doubles would forgive a conversion that is off by a few units.
+    const double value = TextToNumber(text);
+    QVERIFY2(value == expected, qPrintable(QString::number(value, 'g', 17)));
+    QCOMPARE(std::signbit(value), std::signbit(expected));
+}
+
+void TestNumbers::textToNumberClampsHugeDigitStrings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    const QString huge = QStringLiteral("1") + QString(400, u'0');
+    QTest::newRow("400 digits") << huge << DBL_MAX;
+    QTest::newRow("400 digits, negative") << "-" + huge << -DBL_MAX;
+    QTest::newRow("400 digits, then a fraction") << huge + ".5" << DBL_MAX;
+    QTest::newRow("zeros before 1 are not huge") << QString(400, u'0') + "1" << 1.0;
+    QTest::newRow("too small becomes zero") << "0." + QString(400, u'0') + "1" << 0.0;
+    QTest::newRow("too small and negative becomes zero") << "-." + QString(400, u'0') + "1" << 0.0;
+}
+
+void TestNumbers::textToNumberClampsHugeDigitStrings()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    const double value = TextToNumber(text);
+    QVERIFY(std::isfinite(value));
+    QVERIFY2(value == expected, qPrintable(QString::number(value, 'g', 17)));
+}
+
+void TestNumbers::textToNumberIgnoresTheLocale()
+{
+    // A locale with a decimal comma must not change what "." means.
+    const char *previous = std::setlocale(LC_NUMERIC, nullptr);
+    const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        QSKIP("no locale with a decimal comma installed");
+    const double value = TextToNumber(u"2.5");
+    const QString text = NumberDisplayText(2.5);
+    std::setlocale(LC_NUMERIC, saved.constData());
+    QCOMPARE(value, 2.5);
+    QCOMPARE(text, QStringLiteral(" 2.5"));
+}
+
+void TestNumbers::roundToInteger_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<qint64>("expected");
+
+    QTest::newRow("half to even zero") << 0.5 << true << qint64(0);
+    QTest::newRow("half to even two from 1.5") << 1.5 << true << qint64(2);
+    QTest::newRow("half to even two from 2.5") << 2.5 << true << qint64(2);
+    QTest::newRow("negative half to even") << -1.5 << true << qint64(-2);
+    QTest::newRow("negative half to even zero") << -0.5 << true << qint64(0);
+    QTest::newRow("below half") << 2.4999999 << true << qint64(2);
+    QTest::newRow("above half") << 2.5000001 << true << qint64(3);
+    QTest::newRow("negative above half") << -2.6 << true << qint64(-3);
+    QTest::newRow("whole") << 7.0 << true << qint64(7);
+    QTest::newRow("beyond 16 bits") << 40000.0 << true << qint64(40000);
+    QTest::newRow("lowest 64-bit value") << -9223372036854775808.0 << true << std::numeric_limits<qint64>::min();
+    QTest::newRow("largest double below 2^63") << 9223372036854774784.0 << true << qint64(9223372036854774784);
+    QTest::newRow("2^63 does not fit") << 9223372036854775808.0 << false << qint64(0);
+    QTest::newRow("below -2^63 does not fit") << -9223372036854777856.0 << false << qint64(0);
+    QTest::newRow("largest double") << DBL_MAX << false << qint64(0);
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false << qint64(0);
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << false << qint64(0);
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
+}
+
+void TestNumbers::roundToInteger()
+{
+    QFETCH(double, value);
+    QFETCH(bool, fits);
+    QFETCH(qint64, expected);
+    const std::optional<std::int64_t> rounded = RoundToInteger(value);
+    QCOMPARE(rounded.has_value(), fits);
+    if (fits)
+        QCOMPARE(*rounded, expected);
+}
+
+void TestNumbers::numberDisplayText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one") << 1.0 << " 1";
+    QTest::newRow("negative") << -3.0 << "-3";
+    QTest::newRow("zero") << 0.0 << " 0";
+    QTest::newRow("negative zero") << -0.0 << " 0";
+    QTest::newRow("half") << 0.5 << " .5";
+    QTest::newRow("negative half") << -0.5 << "-.5";
+    QTest::newRow("one and a half") << 1.5 << " 1.5";
+    QTest::newRow("no thousands separator") << 1234567.0 << " 1234567";
+    QTest::newRow("sum shown at 15 digits") << 0.1 + 0.2 << " .3";
+    QTest::newRow("third at 15 digits") << 1.0 / 3.0 << " .333333333333333";
+    QTest::newRow("two thirds rounded up") << 2.0 / 3.0 << " .666666666666667";
+    QTest::newRow("rounding carries into a new digit") << 9.999999999999999 << " 10";
+    QTest::newRow("rounding carries past the point") << 0.9999999999999999 << " 1";
+    QTest::newRow("fifteen digits whole") << 999999999999999.0 << " 999999999999999";
+    QTest::newRow("10^15 without exponent") << 1e15 << " 1000000000000000";
+    QTest::newRow("large: 15 digits then zeros") << 1234567890123456789.0 << " 1234567890123460000";
+    QTest::newRow("large negative") << -2e20 << "-200000000000000000000";
+    QTest::newRow("small without exponent") << 1e-20 << " .00000000000000000001";
+    QTest::newRow("small negative") << -1.5e-7 << "-.00000015";
+    QTest::newRow("largest double written out") << DBL_MAX << " 179769313486232" + QString(294, u'0');
+}
+
+void TestNumbers::numberDisplayText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(NumberDisplayText(value), expected);
+}
+
+QTEST_MAIN(TestNumbers)
+#include "tst_numbers.moc"
