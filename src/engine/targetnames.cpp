@@ -1,0 +1,92 @@
+#include "targetnames.h"
+
+#include "numbers.h"
+
+#include <QFile>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// Widths count characters; a character outside the basic plane is one, not two.
+qsizetype characterCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text) {
+        if (!c.isLowSurrogate())
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+QString PadNumber(double number, const QString &previous)
+{
+    QString digits = NumberDisplayText(number);
+    digits.remove(0, 1); // the blank, or the minus sign: number texts carry no sign
+    const qsizetype zeros = characterCount(previous) - digits.size();
+    if (zeros > 0)
+        digits.prepend(QString(zeros, u'0'));
+    return digits;
+}
+
+QString ExtractExtension(const QString &Value)
+{
+    const qsizetype dot = Value.indexOf(u'.');
+    return dot < 0 ? QString() : Value.mid(dot + 1);
+}
+
+QByteArrayView ExtractExtensionBytes(QByteArrayView fileName)
+{
+    const qsizetype dot = fileName.indexOf('.');
+    return dot < 0 ? QByteArrayView() : fileName.sliced(dot + 1);
+}
+
+bool KeepsOwnExtension(const QString &extensionText)
+{
+    return extensionText == u"*";
+}
+
+QString NewName(const QString &prefix, const QString &numberText, const QString &extensionText, const QString &fileName)
+{
+    const QString extension = KeepsOwnExtension(extensionText) ? ExtractExtension(fileName) : extensionText;
+    QString name = prefix + numberText;
+    // An empty extension leaves no dot behind: the file gets no extension at all.
+    if (!extension.isEmpty())
+        name += u'.' + extension;
+    return name;
+}
+
+void NewNameBytes(QByteArray &name, QByteArrayView prefix, QByteArrayView numberText, QByteArrayView extension)
+{
+    name.resize(0); // keeps the buffer for the next file
+    name.append(prefix);
+    name.append(numberText);
+    if (!extension.isEmpty()) {
+        name.append('.');
+        name.append(extension);
+    }
+}
+
+NumberSequence::NumberSequence(const QString &startText, const QString &incrementText)
+    : m_number(TextToNumber(startText)), m_increment(TextToNumber(incrementText)), m_text(startText),
+      m_bytes(QFile::encodeName(startText))
+{}
+
+void NumberSequence::advance()
+{
+    m_number += m_increment;
+    // Huge typed values can add up past the largest double; stay finite, as TextToNumber does.
+    if (std::isinf(m_number))
+        m_number = std::copysign(DBL_MAX, m_number);
+    m_text = PadNumber(m_number, m_text);
+
+    // From here on the text is digits and at most a point, so its bytes are its Latin-1 form;
+    // written into the same buffer rather than encoded anew for every file.
+    m_bytes.resize(m_text.size());
+    char *out = m_bytes.data();
+    for (const QChar c : std::as_const(m_text))
+        *out++ = char(c.unicode());
+}
