@@ -1,0 +1,43 @@
+#include "renamerun.h"
+
+#include "folder.h"
+#include "targetnames.h"
+
+#include <QFile>
+
+RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray> &names,
+                         const RenameParameters &parameters)
+{
+    RenameOutcome outcome;
+    if (names.empty())
+        return outcome;
+
+    platform::Folder target;
+    if (platform::FileError error = target.open(folder)) {
+        outcome.failedIndex = 0;
+        outcome.error = std::move(error);
+        return outcome;
+    }
+
+    // What stays the same from file to file is encoded once; only the number text changes.
+    const QByteArray prefix = QFile::encodeName(parameters.prefix);
+    const bool keepOwnExtension = KeepsOwnExtension(parameters.extensionText);
+    const QByteArray typedExtension = keepOwnExtension ? QByteArray() : QFile::encodeName(parameters.extensionText);
+    NumberSequence sequence(parameters.startText, parameters.incrementText);
+    QByteArray newName;
+
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const QByteArray &oldName = names[i];
+        NewNameBytes(newName, prefix, sequence.bytes(),
+                     keepOwnExtension ? ExtractExtensionBytes(oldName) : QByteArrayView(typedExtension));
+        if (platform::FileError error = target.rename(oldName, newName)) {
+            // The number is not advanced: the failing file and those after it keep their names.
+            outcome.failedIndex = qsizetype(i);
+            outcome.error = std::move(error);
+            return outcome;
+        }
+        ++outcome.renamed;
+        sequence.advance();
+    }
+    return outcome;
+}
