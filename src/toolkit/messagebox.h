@@ -26,10 +26,11 @@ public:
     enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
     // Shows the box modally and returns the button pressed (Enter and Escape press the default
-    // and the escape button; a box with OK only answers Ok to both).
+    // and the escape button; a box with OK only answers Ok to both), 0 when it closed without one.
     static int show(QWidget *parent, const QString &text, const QString &title, int style);
 
-    // The next show() records its box and returns this answer without showing anything.
+    // The next show() records its box and returns this answer without showing anything; 0 drops
+    // an answer that no box has taken.
     static void setNextAnswer(int answer);
 
     // What the last show() was asked to display, shown or not.
