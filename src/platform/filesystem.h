@@ -30,6 +30,9 @@ struct Volume
 // The volumes, pseudo file systems left out, sorted by mount point; read anew on each call.
 std::vector<Volume> volumes();
 
+// The same, from the text of a mountinfo table (the format of /proc/self/mountinfo).
+std::vector<Volume> volumesFromMountInfo(const QByteArray &mountInfo);
+
 // The volume that holds a folder (the longest mount point that is a prefix of it).
 Volume volumeOf(const QByteArray &folder);
 

@@ -168,7 +168,7 @@ void TestFolder::readOnlyFolderIsPermissionDenied()
     if (::geteuid() == 0)
         QSKIP("running as root, which may rename in a folder without write permission");
     TempFolder temp;
-    temp.makeFiles(std::vector<QByteArray>{"a.txt"});
+    temp.makeFiles({"a.txt"});
     QCOMPARE(::chmod(temp.path().constData(), 0555), 0);
     Folder folder;
     QVERIFY(!folder.open(temp.path()));
@@ -183,7 +183,7 @@ void TestFolder::readOnlyFolderIsPermissionDenied()
 void TestFolder::openMissingFolder()
 {
     TempFolder temp;
-    temp.makeFiles(std::vector<QByteArray>{"file"});
+    temp.makeFiles({"file"});
     Folder folder;
     QCOMPARE(folder.open(temp.filePath("missing")).number, int(platform::PathNotFound));
     QCOMPARE(folder.open(temp.filePath("file")).number, int(platform::PathNotFound));

@@ -78,6 +78,11 @@ void TempFolder::makeFiles(const QStringList &names) const
     makeFiles(bytes);
 }
 
+void TempFolder::makeFiles(std::initializer_list<const char *> names, const QByteArray &content) const
+{
+    makeFiles(std::vector<QByteArray>(names.begin(), names.end()), content);
+}
+
 QByteArray TempFolder::makeFolder(const QByteArray &relative) const
 {
     const QByteArray full = filePath(relative);

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <vector>
 
 // A sealed temporary folder that makes named files and reads back what it holds.
@@ -21,6 +22,8 @@ public:
     // Makes empty files (or with content); names are bytes, so invalid UTF-8 is allowed.
     void makeFiles(const std::vector<QByteArray> &names, const QByteArray &content = {}) const;
     void makeFiles(const QStringList &names) const;
+    // A braced list of literals ({"a.txt", "b.txt"}), which would otherwise fit both of the above.
+    void makeFiles(std::initializer_list<const char *> names, const QByteArray &content = {}) const;
     QByteArray makeFolder(const QByteArray &relative) const; // returns its full path
     QByteArray filePath(const QByteArray &name) const;
 

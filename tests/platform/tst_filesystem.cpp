@@ -1,0 +1,417 @@
+#include "filesystem.h"
+#include "patternmatcher.h"
+#include "tempfolder.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <random>
+#include <unistd.h>
+
+using platform::FileError;
+using platform::Name;
+
+namespace {
+
+Name nameOf(const QByteArray &bytes)
+{
+    return {bytes, QFile::decodeName(bytes)};
+}
+
+std::vector<QByteArray> bytesOf(const std::vector<Name> &names)
+{
+    std::vector<QByteArray> bytes;
+    for (const Name &name : names)
+        bytes.push_back(name.bytes);
+    return bytes;
+}
+
+void makeLink(const TempFolder &temp, const char *target, const QByteArray &name)
+{
+    QVERIFY2(::symlink(target, temp.filePath(name).constData()) == 0, name.constData());
+}
+
+} // namespace
+
+class TestFileSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void matchesPattern_data();
+    void matchesPattern();
+    void naturalLess_data();
+    void naturalLess();
+    void naturalLessIsATotalOrder();
+
+    void listFiles();
+    void listSubfolders();
+    void listingAFolderThatCannotBeRead_data();
+    void listingAFolderThatCannotBeRead();
+
+    void volumesFromMountInfo();
+    void volumesHoldTheStartFolder();
+    void displayText();
+    void currentFolderOf();
+    void startFolderIsKeptFromTheFirstCall();
+    void joinPath_data();
+    void joinPath();
+    void parentFolder_data();
+    void parentFolder();
+};
+
+void TestFileSystem::matchesPattern_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("*.* and a name with a dot") << "a.txt"
+                                               << "*.*" << true;
+    QTest::newRow("*.* and a name without a dot") << "README"
+                                                  << "*.*" << true;
+    QTest::newRow("* and a name without a dot") << "README"
+                                                << "*" << true;
+    QTest::newRow("*.TXT matches lower case") << "notes.txt"
+                                              << "*.TXT" << true;
+    QTest::newRow("second of two patterns") << "Letter.DOC"
+                                            << "*.TXT;*.doc" << true;
+    QTest::newRow("neither of two patterns") << "photo.jpg"
+                                             << "*.TXT;*.doc" << false;
+    QTest::newRow("blanks around pieces") << "x.doc"
+                                          << " *.txt ; *.doc " << true;
+    QTest::newRow("empty pieces ignored") << "x.doc"
+                                          << ";;*.doc;" << true;
+    QTest::newRow("extension must end the name") << "a.txt.bak"
+                                                 << "*.txt" << false;
+    QTest::newRow("? is one character") << "abc.txt"
+                                        << "a?c.txt" << true;
+    QTest::newRow("? is not zero characters") << "ac.txt"
+                                              << "a?c.txt" << false;
+    QTest::newRow("? is not two characters") << "abbc.txt"
+                                             << "a?c.txt" << false;
+    QTest::newRow("? is one accented letter") << u"\u00e9.txt"_qs << "?.txt" << true;
+    QTest::newRow("? is one character outside the BMP") << u"\U0001F600.txt"_qs << "?.txt" << true;
+    QTest::newRow("non-ASCII letters without case") << u"\u00e9t\u00e9.txt"_qs << u"\u00c9T\u00c9*"_qs << true;
+    QTest::newRow("Greek without case") << u"\u03a3\u039f\u03a6\u0399\u0391"_qs << u"\u03c3\u03bf\u03c6*"_qs << true;
+    QTest::newRow("star backtracks") << "xaxb"
+                                     << "*x?" << true;
+    QTest::newRow("several stars") << "IMG_0042_final.jpg"
+                                   << "img*4*fin*.JPG" << true;
+    QTest::newRow("name.* matches the dotless name") << "IMG001"
+                                                     << "IMG*.*" << true;
+    QTest::newRow("name.* needs the name") << "DSC001"
+                                           << "IMG*.*" << false;
+    QTest::newRow("no wildcard is an exact name") << "a.txt"
+                                                  << "A.TXT" << true;
+    QTest::newRow("no wildcard, other name") << "a.txt2"
+                                             << "a.txt" << false;
+    QTest::newRow("brackets are plain characters") << "[a].txt"
+                                                   << "[a].txt" << true;
+    QTest::newRow("brackets are not a set") << "a.txt"
+                                            << "[a].txt" << false;
+    QTest::newRow("empty pattern matches nothing") << "a.txt"
+                                                   << "" << false;
+    QTest::newRow("only separators match nothing") << "a.txt"
+                                                   << " ; ; " << false;
+}
+
+void TestFileSystem::matchesPattern()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+
+    QCOMPARE(platform::matchesPattern(name, pattern), matches);
+    QCOMPARE(platform::PatternMatcher(pattern).matches(name), matches);
+}
+
+void TestFileSystem::naturalLess_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+
+    QTest::newRow("digit runs by value") << QByteArray("IMG_2.jpg") << QByteArray("IMG_10.jpg");
+    QTest::newRow("case-insensitive") << QByteArray("apple") << QByteArray("Banana");
+    QTest::newRow("case-insensitive around numbers") << QByteArray("img_9") << QByteArray("IMG_10");
+    QTest::newRow("difference inside a run, shorter run") << QByteArray("x19") << QByteArray("x100");
+    QTest::newRow("difference inside a run, equal lengths") << QByteArray("a0012") << QByteArray("a0123");
+    QTest::newRow("runs of one length, zero padded") << QByteArray("Photo 00123.JPG") << QByteArray("Photo 00456.jpg");
+    QTest::newRow("equal value, fewer zeros first") << QByteArray("a1") << QByteArray("a01");
+    QTest::newRow("leading zeros do not change the value") << QByteArray("a01") << QByteArray("a2");
+    QTest::newRow("first run decides before zeros") << QByteArray("a01b1") << QByteArray("a1b2");
+    QTest::newRow("only case differs: bytes decide") << QByteArray("A.txt") << QByteArray("a.txt");
+    QTest::newRow("runs beyond 64 bits") << QByteArray("x99999999999999999999") << QByteArray("x100000000000000000000");
+    QTest::newRow("shorter prefix first") << QByteArray("file") << QByteArray("file.txt");
+    QTest::newRow("digits before letters") << QByteArray("1abc") << QByteArray("abc");
+    QTest::newRow("non-ASCII without case") << QByteArray("\xc3\xa9"
+                                                          "cole")
+                                            << QByteArray("\xc3\x89"
+                                                          "COLE2");
+    QTest::newRow("non-ASCII numbers by value")
+        << QByteArray("\xc3\xa9t\xc3\xa9 9") << QByteArray("\xc3\xa9t\xc3\xa9 10");
+    QTest::newRow("ASCII before accented") << QByteArray("zebra") << QByteArray("\xc3\xa9t\xc3\xa9");
+    QTest::newRow("invalid UTF-8 by its shown text") << QByteArray("caf\xe9") << QByteArray("caf\xe8x");
+    QTest::newRow("same shown text: bytes decide") << QByteArray("caf\xe8") << QByteArray("caf\xe9");
+}
+
+void TestFileSystem::naturalLess()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+
+    QVERIFY(platform::naturalLess(nameOf(first), nameOf(second)));
+    QVERIFY(!platform::naturalLess(nameOf(second), nameOf(first)));
+}
+
+void TestFileSystem::naturalLessIsATotalOrder()
+{
+    // Mixed ASCII, non-ASCII and invalid names, so the bytes path and the text path meet.
+    const QByteArray bytes[] = {"a",
+                                "A",
+                                "a1",
+                                "a01",
+                                "a001",
+                                "A1",
+                                "a2",
+                                "a10",
+                                "a.1",
+                                "a 1",
+                                "b",
+                                "B01",
+                                "_x",
+                                "9",
+                                "09",
+                                "10",
+                                "\xc3\xa9",
+                                "\xc3\x89",
+                                "\xc3\xa9"
+                                "1",
+                                "e",
+                                "z",
+                                "caf\xe9",
+                                "caf\xe9"
+                                "1",
+                                "\xff",
+                                "\xfe",
+                                "\xf0\x9f\x98\x80",
+                                "x0",
+                                "x00",
+                                "x0y"};
+    std::vector<Name> names;
+    for (const QByteArray &b : bytes)
+        names.push_back(nameOf(b));
+    // And names made from few characters, so that prefixes, runs and cases collide often.
+    std::mt19937 random(7);
+    const QByteArray pieces[] = {"a", "A", "b", "0", "1", "9", "00", "_", ".", "\xc3\xa9"};
+    for (int i = 0; i < 60; ++i) {
+        QByteArray name;
+        for (int length = 1 + int(random() % 5); length > 0; --length)
+            name += pieces[random() % std::size(pieces)];
+        if (std::none_of(names.begin(), names.end(), [&](const Name &known) { return known.bytes == name; }))
+            names.push_back(nameOf(name));
+    }
+
+    for (const Name &a : names) {
+        QVERIFY2(!platform::naturalLess(a, a), a.bytes.constData());
+        for (const Name &b : names) {
+            if (&a == &b)
+                continue;
+            // Exactly one way round, for every two different names.
+            QVERIFY2(platform::naturalLess(a, b) != platform::naturalLess(b, a),
+                     (a.bytes + " / " + b.bytes).constData());
+            for (const Name &c : names) {
+                if (platform::naturalLess(a, b) && platform::naturalLess(b, c))
+                    QVERIFY2(platform::naturalLess(a, c), (a.bytes + " < " + b.bytes + " < " + c.bytes).constData());
+            }
+        }
+    }
+}
+
+void TestFileSystem::listFiles()
+{
+    TempFolder temp;
+    temp.makeFiles({"IMG_10.jpg", "IMG_2.jpg", "img_1.JPG", ".hidden.jpg", "notes.txt", "caf\xe9.jpg"});
+    temp.makeFolder("album.jpg");
+    temp.makeFolder(".thumbs");
+    makeLink(temp, "IMG_2.jpg", "link.jpg");
+    makeLink(temp, "nowhere.jpg", "dangling.jpg");
+    makeLink(temp, "album.jpg", "folderlink.jpg");
+
+    std::vector<Name> names{nameOf("left over")};
+    QVERIFY(!platform::listFiles(temp.path(), "*.jpg", names));
+    QCOMPARE(bytesOf(names),
+             (std::vector<QByteArray>{"caf\xe9.jpg", "img_1.JPG", "IMG_2.jpg", "IMG_10.jpg", "link.jpg"}));
+    QCOMPARE(names.front().text, u"caf\ufffd.jpg"_qs);
+    QCOMPARE(names.back().text, u"link.jpg"_qs);
+
+    QVERIFY(!platform::listFiles(temp.path(), "*.*", names));
+    QCOMPARE(names.size(), size_t(6));
+    QVERIFY(!platform::listFiles(temp.path(), "*.pdf", names));
+    QVERIFY(names.empty());
+}
+
+void TestFileSystem::listSubfolders()
+{
+    TempFolder temp;
+    temp.makeFolder("Sub10");
+    temp.makeFolder("sub9");
+    temp.makeFolder(".git");
+    temp.makeFolder("\xff\xfe");
+    temp.makeFiles({"file.txt"});
+    makeLink(temp, "Sub10", "alias");
+    makeLink(temp, "file.txt", "filelink");
+    makeLink(temp, "gone", "dangling");
+
+    std::vector<Name> names;
+    QVERIFY(!platform::listSubfolders(temp.path(), names));
+    QCOMPARE(bytesOf(names), (std::vector<QByteArray>{"alias", "sub9", "Sub10", "\xff\xfe"}));
+    QCOMPARE(names.back().text, u"\ufffd\ufffd"_qs);
+}
+
+void TestFileSystem::listingAFolderThatCannotBeRead_data()
+{
+    QTest::addColumn<QByteArray>("relative");
+    QTest::addColumn<int>("number");
+    QTest::newRow("missing folder") << QByteArray("missing") << int(platform::PathNotFound);
+    QTest::newRow("a file, not a folder") << QByteArray("file.txt") << int(platform::PathNotFound);
+    QTest::newRow("inside a missing folder") << QByteArray("missing/deeper") << int(platform::PathNotFound);
+}
+
+void TestFileSystem::listingAFolderThatCannotBeRead()
+{
+    QFETCH(QByteArray, relative);
+    QFETCH(int, number);
+    TempFolder temp;
+    temp.makeFiles({"file.txt"});
+
+    std::vector<Name> names{nameOf("left over")};
+    const FileError error = platform::listFiles(temp.filePath(relative), "*.*", names);
+    QCOMPARE(error.number, number);
+    QVERIFY(!error.description.isEmpty());
+    QVERIFY(names.empty());
+
+    names = {nameOf("left over")};
+    QCOMPARE(platform::listSubfolders(temp.filePath(relative), names).number, number);
+    QVERIFY(names.empty());
+}
+
+void TestFileSystem::volumesFromMountInfo()
+{
+    const QByteArray mountInfo = "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+                                 "28 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir=/l\n"
+                                 "23 28 0:22 / /sys rw - sysfs sysfs rw\n"
+                                 "45 23 0:60 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+                                 "24 28 0:6 / /dev rw - devtmpfs devtmpfs rw\n"
+                                 "26 24 0:24 / /dev/shm rw - tmpfs tmpfs rw\n"
+                                 "41 28 0:50 / /run/user/1000 rw - tmpfs tmpfs rw\n"
+                                 "40 28 8:17 / /media/ana/My\\040Disk rw,nosuid shared:1 - vfat /dev/sdb1 rw\n"
+                                 "49 28 8:33 / /run/media/ana/USB rw shared:2 master:3 - exfat /dev/sdc1 rw\n"
+                                 "42 28 0:51 / /mnt/share rw - cifs //server/share rw\n"
+                                 "43 28 8:2 / /home rw - ext4 /dev/sda2 rw\n"
+                                 "47 43 8:3 / /home rw - ext4 /dev/sda3 rw\n"
+                                 "44 28 254:0 /containers/x/hosts /etc/hosts rw - ext4 /dev/vda rw\n"
+                                 "46 28 0:61 / /tmp rw - tmpfs tmpfs rw\n"
+                                 "48 28 7:1 / /snap/core/1 ro - squashfs /dev/loop1 ro\n"
+                                 "50 28 0:62 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n"
+                                 "not a mountinfo line\n";
+    std::vector<QByteArray> mountPoints;
+    for (const platform::Volume &volume : platform::volumesFromMountInfo(mountInfo))
+        mountPoints.push_back(volume.mountPoint);
+    QCOMPARE(mountPoints,
+             (std::vector<QByteArray>{"/", "/home", "/media/ana/My Disk", "/mnt/share", "/run/media/ana/USB", "/tmp"}));
+
+    // Without a root entry (an unusual table) the root is still there.
+    QCOMPARE(platform::volumesFromMountInfo("").size(), size_t(1));
+    QCOMPARE(platform::volumesFromMountInfo("").front().mountPoint, QByteArray("/"));
+}
+
+void TestFileSystem::volumesHoldTheStartFolder()
+{
+    TempFolder temp;
+    const std::vector<platform::Volume> volumes = platform::volumes();
+    QVERIFY(!volumes.empty());
+    QCOMPARE(volumes.front().mountPoint, QByteArray("/"));
+    for (const platform::Volume &volume : volumes) {
+        QVERIFY2(!volume.mountPoint.startsWith("/proc") && !volume.mountPoint.startsWith("/sys"),
+                 volume.mountPoint.constData());
+    }
+    for (const QByteArray &folder : {platform::startFolder(), temp.path()}) {
+        const platform::Volume holder = platform::volumeOf(folder);
+        QVERIFY(folder.startsWith(holder.mountPoint));
+        QVERIFY(std::any_of(volumes.begin(), volumes.end(),
+                            [&](const platform::Volume &volume) { return volume.mountPoint == holder.mountPoint; }));
+    }
+}
+
+void TestFileSystem::displayText()
+{
+    QCOMPARE((platform::Volume{"/", {}}).displayText(), u"/"_qs);
+    QCOMPARE((platform::Volume{"/media/usb", u"HOLIDAYS"_qs}).displayText(), u"/media/usb [HOLIDAYS]"_qs);
+}
+
+void TestFileSystem::currentFolderOf()
+{
+    QByteArray folder;
+    QVERIFY(!platform::currentFolderOf(platform::volumeOf(platform::startFolder()), folder));
+    QCOMPARE(folder, platform::startFolder());
+
+    // Any other volume starts at its mount point; a temporary folder stands in for one.
+    TempFolder temp;
+    if (platform::volumeOf(platform::startFolder()).mountPoint == temp.path())
+        QSKIP("the temporary folder is the start folder's volume");
+    QVERIFY(!platform::currentFolderOf(platform::Volume{temp.path(), {}}, folder));
+    QCOMPARE(folder, temp.path());
+
+    const FileError error = platform::currentFolderOf(platform::Volume{temp.filePath("unplugged"), {}}, folder);
+    QCOMPARE(error.number, int(platform::PathNotFound));
+    QCOMPARE(folder, temp.path());
+}
+
+void TestFileSystem::startFolderIsKeptFromTheFirstCall()
+{
+    const QByteArray start = platform::startFolder();
+    TempFolder temp;
+    QCOMPARE(::chdir(temp.path().constData()), 0);
+    const QByteArray later = platform::startFolder();
+    QCOMPARE(::chdir(start.constData()), 0);
+    QCOMPARE(later, start);
+}
+
+void TestFileSystem::joinPath_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("root") << QByteArray("/") << QByteArray("a") << QByteArray("/a");
+    QTest::newRow("folder") << QByteArray("/home/ana") << QByteArray("a.txt") << QByteArray("/home/ana/a.txt");
+    QTest::newRow("folder ending in a separator") << QByteArray("/mnt/") << QByteArray("b") << QByteArray("/mnt/b");
+}
+
+void TestFileSystem::joinPath()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, path);
+    QCOMPARE(platform::joinPath(folder, name), path);
+}
+
+void TestFileSystem::parentFolder_data()
+{
+    QTest::addColumn<QByteArray>("folder");
+    QTest::addColumn<QByteArray>("parent");
+    QTest::newRow("root") << QByteArray("/") << QByteArray("/");
+    QTest::newRow("top folder") << QByteArray("/home") << QByteArray("/");
+    QTest::newRow("nested") << QByteArray("/home/ana/photos") << QByteArray("/home/ana");
+    QTest::newRow("trailing separator") << QByteArray("/home/ana/") << QByteArray("/home");
+}
+
+void TestFileSystem::parentFolder()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, parent);
+    QCOMPARE(platform::parentFolder(folder), parent);
+}
+
+QTEST_GUILESS_MAIN(TestFileSystem)
+#include "tst_filesystem.moc"
