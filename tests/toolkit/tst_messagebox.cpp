@@ -1,12 +1,11 @@
 // Message boxes by style value: real boxes closed with Enter and Escape, and the prepared answer
 // that lets other tests record a box without showing it.
 #include "messagebox.h"
+#include "nextbox.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 class TestMessageBox : public QObject
 {
@@ -19,52 +18,6 @@ private slots:
     void preparedAnswerIsUsedOnce();
     void preparedAnswerCanBeDropped();
 };
-
-namespace {
-
-// Presses a key on the next modal box, as a user does, once it is up. Past the deadline a box
-// that is still up is closed by force, so a test fails instead of hanging.
-class NextBox
-{
-public:
-    explicit NextBox(Qt::Key key, int deadlineMs = 5000) : m_deadline(deadlineMs)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this, key] { poll(key); });
-        m_timer.start(10);
-    }
-
-    bool seen = false;
-    bool closedByKey = true;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-
-private:
-    void poll(Qt::Key key)
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && !seen) {
-            seen = true;
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, key);
-        } else if (box && m_deadline.hasExpired()) {
-            closedByKey = false;
-            box->done(0);
-        } else if (!box && (seen || m_deadline.hasExpired())) {
-            m_timer.stop();
-        }
-    }
-
-    QTimer m_timer;
-    QDeadlineTimer m_deadline;
-};
-
-} // namespace
 
 void TestMessageBox::realBox_data()
 {
