@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -24,12 +25,14 @@ qsizetype characterCount(const QString &text)
 
 QString PadNumber(double number, const QString &previous)
 {
-    QString digits = NumberDisplayText(number);
-    digits.remove(0, 1); // the blank, or the minus sign: number texts carry no sign
-    const qsizetype zeros = characterCount(previous) - digits.size();
-    if (zeros > 0)
-        digits.prepend(QString(zeros, u'0'));
-    return digits;
+    // The first character is the blank or the minus sign: number texts carry no sign.
+    const QString display = NumberDisplayText(number);
+    const QStringView digits = QStringView(display).sliced(1);
+    const qsizetype zeros = std::max<qsizetype>(characterCount(previous) - digits.size(), 0);
+    QString text(zeros + digits.size(), Qt::Uninitialized);
+    std::fill_n(text.data(), zeros, u'0');
+    std::copy(digits.begin(), digits.end(), text.data() + zeros);
+    return text;
 }
 
 QString ExtractExtension(const QString &Value)
