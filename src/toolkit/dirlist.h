@@ -1,0 +1,42 @@
+#pragma once
+
+#include "fileerror.h"
+
+#include <QByteArray>
+#include <QListView>
+
+class QStandardItemModel;
+
+// A directory list bound to the file system: every folder from the root down to the open one,
+// each one step further in, then the open folder's subfolders. The highlight (the current row)
+// can move away from the open folder with the arrow keys; a double-click opens a folder. Space
+// is left to the window, which opens the highlighted folder itself.
+class DirList : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit DirList(QWidget *parent = nullptr);
+
+    // Opens a folder: reads its subfolders and highlights it. Emits pathChanged() when the open
+    // folder is another one than before. If the folder cannot be read, the list keeps the
+    // previous one and the error is returned.
+    platform::FileError setPath(const QByteArray &folder);
+    QByteArray path() const { return m_path; }
+
+    // The folder of the highlighted row (the open folder when nothing else is highlighted).
+    QByteArray highlightedPath() const;
+    platform::FileError openHighlighted();
+
+signals:
+    void pathChanged();
+    // A folder opened by a double-click could not be read.
+    void openFailed(const platform::FileError &error);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QStandardItemModel *m_model;
+    QByteArray m_path;
+};

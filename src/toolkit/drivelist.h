@@ -1,0 +1,34 @@
+#pragma once
+
+#include "filesystem.h"
+
+#include <QComboBox>
+
+// A drive list bound to the file system: the mounted volumes a user works in, read again each
+// time the list drops down. driveChanged() tells of a choice made by the user (mouse or keys),
+// never of one made by the program.
+class DriveList : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DriveList(QWidget *parent = nullptr);
+
+    void setCurrentVolume(const platform::Volume &volume);
+    platform::Volume currentVolume() const;
+    // Chooses the volume that holds the folder.
+    void selectFolder(const QByteArray &folder);
+
+    void showPopup() override;
+
+signals:
+    void driveChanged();
+
+private:
+    // Reads the volumes anew, keeping the current choice (even a volume gone since).
+    void reload();
+    int indexOf(const QByteArray &mountPoint) const;
+    int addVolume(const platform::Volume &volume);
+
+    bool m_quiet = false; // the program is changing the choice: no driveChanged()
+};

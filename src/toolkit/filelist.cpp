@@ -1,0 +1,50 @@
+#include "filelist.h"
+
+#include "filesystem.h"
+#include "namelistmodel.h"
+
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+FileList::FileList(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
+{
+    setModel(m_model);
+    setUniformItemSizes(true); // row heights are not measured one by one: 100,000 rows stay fast
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void FileList::setFolder(const QByteArray &folder)
+{
+    m_folder = folder;
+}
+
+void FileList::setPattern(const QString &pattern)
+{
+    m_pattern = pattern;
+}
+
+platform::FileError FileList::refresh()
+{
+    std::vector<platform::Name> names;
+    const platform::FileError error = platform::listFiles(m_folder, m_pattern, names);
+    m_model->setNames(std::move(names)); // empty on failure
+    return error;
+}
+
+std::vector<int> FileList::selectedRows() const
+{
+    std::vector<int> rows;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    // Ranges come in the order they were made and may overlap; one range (a Shift selection of
+    // the whole folder, say) is already in order.
+    if (!std::is_sorted(rows.begin(), rows.end()))
+        std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "filesystem.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+// A list of file names (bytes and shown text) for list views, with bulk changes cheap enough for
+// folders of 100,000 files.
+class NameListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit NameListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+    int count() const { return int(m_names.size()); }
+    const platform::Name &name(int row) const { return m_names[size_t(row)]; }
+    const std::vector<platform::Name> &names() const { return m_names; }
+
+    void setNames(std::vector<platform::Name> names); // replaces every row (a model reset)
+    void appendNames(std::vector<platform::Name> names);
+    void appendName(platform::Name name);
+    // Removes the given rows, which must be ascending and distinct.
+    void removeRowsSorted(const std::vector<int> &sortedRows);
+    void clear();
+
+private:
+    std::vector<platform::Name> m_names;
+};
