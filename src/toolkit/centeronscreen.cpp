@@ -6,6 +6,9 @@
 
 void CenterOnScreen(QWidget *window)
 {
+    // A window not yet created does not know its frame; creating it lets the outer size count.
+    if (!window->testAttribute(Qt::WA_WState_Created))
+        window->winId();
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
     const QSize outer = window->frameGeometry().size();

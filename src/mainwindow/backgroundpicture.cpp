@@ -1,0 +1,101 @@
+#include "backgroundpicture.h"
+
+#include "selectformlayout.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+const QColor PanelColor(0xBD, 0x8C, 0x52);
+const QColor CaptionColor(Qt::white);
+const QColor SmallWordColor(0x4A, 0x28, 0x0A);
+const QColor ShadowColor(0x3A, 0x20, 0x08);
+const QColor TitleColor(0xFF, 0xEF, 0x8C);
+
+void drawShadowed(QPainter &p, QPoint at, const QString &text, const QColor &color, int offset)
+{
+    p.setPen(ShadowColor);
+    p.drawText(at + QPoint(offset, offset), text);
+    p.setPen(color);
+    p.drawText(at, text);
+}
+
+// Text is placed by its top-left corner, as the picture's words are described.
+QPoint topLeft(QPainter &p, int x, int y)
+{
+    return {x, y + p.fontMetrics().ascent()};
+}
+} // namespace
+
+QPixmap backgroundPicture(qreal devicePixelRatio)
+{
+    using namespace SelectFormLayout;
+    QPixmap pixmap(BackgroundSize * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QLinearGradient gradient(0, 0, BackgroundSize.width(), BackgroundSize.height());
+    gradient.setColorAt(0.0, QColor(0xF0, 0xC0, 0x50));
+    gradient.setColorAt(0.45, QColor(0xE0, 0x90, 0x30));
+    gradient.setColorAt(1.0, QColor(0xC8, 0x70, 0x20));
+    p.fillRect(QRect(QPoint(0, 0), BackgroundSize), gradient);
+
+    // Dark brown streaks running with the gradient.
+    for (int i = 0; i < 9; ++i) {
+        QPainterPath streak;
+        const qreal x = -200 + i * 105;
+        streak.moveTo(x, BackgroundSize.height());
+        streak.cubicTo(x + 120, 300, x + 260, 180, x + 420, 0);
+        p.setPen(QPen(QColor(0x6A, 0x3A, 0x10, 70 + (i % 3) * 25), 2 + (i % 4) * 2));
+        p.drawPath(streak);
+    }
+
+    const QRect panels[] = {
+        Drive1.pixels(),
+        Dir1.pixels().united(NameList.pixels()),
+        List1.pixels(),
+        RenFiles.pixels(),
+        FiltSt.pixels(),
+        FinalPreffix.pixels(),
+        StNumber.pixels(),
+        IncrementValue.pixels(),
+        Accept.pixels().united(Desmarcar.pixels()),
+        Renomear.pixels(),
+        Cancelar.pixels(),
+        Rodape.pixels(),
+    };
+    for (const QRect &panel : panels)
+        p.fillRect(panel, PanelColor);
+
+    QFont title(QStringLiteral("Liberation Sans"));
+    title.setPixelSize(26);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(ShadowColor);
+    const QRect titleBox(218, 5, 192, 27);
+    p.drawText(titleBox.translated(2, 2), Qt::AlignCenter, QStringLiteral("TALLYO 1.31"));
+    p.setPen(TitleColor);
+    p.drawText(titleBox, Qt::AlignCenter, QStringLiteral("TALLYO 1.31"));
+
+    QFont caption(QStringLiteral("Liberation Sans"));
+    caption.setPixelSize(12);
+    caption.setBold(true);
+    p.setFont(caption);
+    drawShadowed(p, topLeft(p, 24, 56), QStringLiteral("SOURCE FILES"), CaptionColor, 1);
+    drawShadowed(p, topLeft(p, 219, 100), QStringLiteral("TARGET PARAMETERS"), CaptionColor, 1);
+    drawShadowed(p, topLeft(p, 400, 72), QStringLiteral("TARGET FILES & NUMBERS"), CaptionColor, 1);
+
+    QFont small(QStringLiteral("Liberation Sans"));
+    small.setPixelSize(11);
+    p.setFont(small);
+    p.setPen(SmallWordColor);
+    p.drawText(topLeft(p, 219, 65), QStringLiteral("filter"));
+    p.drawText(topLeft(p, 219, 120), QStringLiteral("prefix"));
+    p.drawText(topLeft(p, 219, 158), QStringLiteral("starting number"));
+    p.drawText(topLeft(p, 222, 200), QStringLiteral("increment"));
+    return pixmap;
+}

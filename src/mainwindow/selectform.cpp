@@ -1,0 +1,597 @@
+#include "selectform.h"
+
+#include "backgroundpicture.h"
+#include "centeronscreen.h"
+#include "dirlist.h"
+#include "diskerror.h"
+#include "drivelist.h"
+#include "extension.h"
+#include "filelist.h"
+#include "filesystem.h"
+#include "messagebox.h"
+#include "namelistmodel.h"
+#include "numbercolumn.h"
+#include "numbers.h"
+#include "pencilicon.h"
+#include "renamerun.h"
+#include "selectformlayout.h"
+#include "targetnames.h"
+#include "textorodape.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStringListModel>
+
+#include <numeric>
+
+namespace {
+const QColor Peach(0xFF, 0xE0, 0xC0);
+const QColor LightOrange(0xFF, 0xC0, 0x80);
+const QColor Yellow(0xFF, 0xFF, 0x00);
+constexpr int FooterLineHeight = 13;
+
+QFont arial(qreal points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setBase(QWidget *widget, const QColor &color)
+{
+    QPalette look = widget->palette();
+    look.setColor(QPalette::Base, color);
+    widget->setPalette(look);
+}
+
+template<typename Control>
+Control *place(Control *control, const char *name, const TwipsRect &rect)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(rect.pixels());
+    return control;
+}
+
+// The selected rows of a list, in row order, read from the selection's ranges so that a
+// selection of 100,000 rows costs no index list.
+std::vector<int> selectedRowsOf(const QListView *view)
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : view->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+} // namespace
+
+SelectForm::SelectForm()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("SelectForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tallyo 1.3"));
+    setWindowIcon(pencilIcon());
+    setFixedSize(SelectFormLayout::ClientSize);
+
+    createControls();
+    setCreationValues();
+    bindFooter();
+    nameForScreenReaders();
+
+    // The lists open on the folder the program was started in; this is no re-read, so nothing
+    // is reported if that folder cannot be read.
+    const QByteArray start = platform::startFolder();
+    Drive1->selectFolder(start);
+    Dir1->setPath(start);
+    NameList->setFolder(Dir1->path());
+    NameList->setPattern(FiltSt->text());
+    NameList->refresh();
+
+    connect(Dir1, &DirList::pathChanged, this, &SelectForm::Dir1_Change);
+    connect(Dir1, &DirList::openFailed, this, &SelectForm::handleFileError);
+    connect(Drive1, &DriveList::driveChanged, this, &SelectForm::Drive1_Change);
+    connect(NameList, &QAbstractItemView::doubleClicked, this, [this] { AddToRenlist(false); });
+    connect(RenFiles, &QAbstractItemView::doubleClicked, this, [this] { EraseFromRenlist(false); });
+    connect(RenFiles, &QAbstractItemView::clicked, this, [this] { alignScroll(RenFiles, List1); });
+    connect(RenFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { alignScroll(RenFiles, List1); });
+    connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { alignScroll(List1, RenFiles); });
+    connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
+    connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &SelectForm::quit);
+
+    Drive1->setFocus(Qt::OtherFocusReason);
+}
+
+SelectForm::~SelectForm() = default;
+
+void SelectForm::createControls()
+{
+    using namespace SelectFormLayout;
+    Drive1 = place(new DriveList(this), "Drive1", SelectFormLayout::Drive1);
+    Dir1 = place(new DirList(this), "Dir1", SelectFormLayout::Dir1);
+    NameList = place(new FileList(this), "NameList", SelectFormLayout::NameList);
+    for (QWidget *list : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1),
+                          static_cast<QWidget *>(NameList)})
+        setBase(list, Peach);
+
+    FiltSt = place(new QLineEdit(QStringLiteral("*.*"), this), "FiltSt", SelectFormLayout::FiltSt);
+    FinalPreffix = place(new QLineEdit(this), "FinalPreffix", SelectFormLayout::FinalPreffix);
+    StNumber = place(new QLineEdit(this), "StNumber", SelectFormLayout::StNumber);
+    IncrementValue = place(new QLineEdit(this), "IncrementValue", SelectFormLayout::IncrementValue);
+    for (QLineEdit *box : {FiltSt, FinalPreffix, StNumber, IncrementValue}) {
+        // Names and patterns of any length: the box itself sets no limit.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        setBase(box, LightOrange);
+    }
+
+    Accept = place(new QPushButton(QStringLiteral(">> &SELECT >>"), this), "Accept", SelectFormLayout::Accept);
+    Accept->setFont(arial(9.75, true));
+    QPalette yellow = Accept->palette();
+    yellow.setColor(QPalette::Button, Yellow);
+    Accept->setPalette(yellow);
+    Desmarcar = place(new QPushButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar",
+                      SelectFormLayout::Desmarcar);
+    Desmarcar->setFont(arial(9.75, true));
+    Renomear = place(new QPushButton(QStringLiteral("&RENAME"), this), "Renomear", SelectFormLayout::Renomear);
+    Renomear->setFont(arial(12, true));
+    Cancelar = place(new QPushButton(QStringLiteral("&QUIT"), this), "Cancelar", SelectFormLayout::Cancelar);
+    Cancelar->setFont(arial(9.75, false));
+    for (QPushButton *button : {Accept, Desmarcar, Renomear, Cancelar})
+        button->setAutoDefault(false);
+
+    m_numberModel = new QStringListModel(this);
+    List1 = place(new QListView(this), "List1", SelectFormLayout::List1);
+    List1->setModel(m_numberModel);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    m_renModel = new NameListModel(this);
+    RenFiles = place(new QListView(this), "RenFiles", SelectFormLayout::RenFiles);
+    RenFiles->setModel(m_renModel);
+    RenFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QListView *list : {List1, RenFiles}) {
+        list->setUniformItemSizes(true);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        list->setFocusPolicy(Qt::ClickFocus);
+        setBase(list, LightOrange);
+    }
+
+    Rodape = place(new QLabel(this), "Rodape", SelectFormLayout::Rodape);
+    Rodape->setWordWrap(true);
+    Rodape->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Rodape->setAutoFillBackground(true);
+    QPalette footer = Rodape->palette();
+    footer.setColor(QPalette::Window, LightOrange);
+    footer.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    Rodape->setPalette(footer);
+    QFont footerFont(QStringLiteral("Liberation Sans"));
+    footerFont.setPointSizeF(8.25);
+    footerFont.setBold(true);
+    Rodape->setFont(footerFont);
+
+    const QWidget *order[] = {Drive1,   Dir1,      NameList, FiltSt,   FinalPreffix, StNumber, IncrementValue,
+                              Accept,   Desmarcar, Renomear, Cancelar, List1,        RenFiles};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(const_cast<QWidget *>(order[i]), const_cast<QWidget *>(order[i + 1]));
+
+    for (QPushButton *button : {Accept, Desmarcar, Renomear, Cancelar})
+        button->installEventFilter(this);
+    FiltSt->installEventFilter(this);
+    Dir1->installEventFilter(this);
+}
+
+void SelectForm::setCreationValues()
+{
+    Renomear->setEnabled(false);
+    FinalPreffix->setText(QStringLiteral("UNTITLED"));
+    StNumber->setText(QStringLiteral("0001"));
+    IncrementValue->setText(QStringLiteral("0001"));
+}
+
+void SelectForm::bindFooter()
+{
+    const std::pair<QWidget *, int> focusTexts[] = {
+        {Drive1, 1},       {Dir1, 2},          {NameList, 3}, {Cancelar, 4}, {FiltSt, 5},
+        {FinalPreffix, 6}, {StNumber, 7},      {IncrementValue, 8},          {Accept, 9},
+        {Desmarcar, 10},   {RenFiles, 12},     {Renomear, 13},
+    };
+    for (const auto &[widget, index] : focusTexts) {
+        m_focusText.insert(widget, index);
+        widget->installEventFilter(this);
+    }
+    // List views report mouse movement through their viewports.
+    const std::pair<QWidget *, int> mouseTexts[] = {
+        {Dir1->viewport(), 2}, {NameList->viewport(), 3}, {Cancelar, 4},     {FiltSt, 5},
+        {FinalPreffix, 6},     {StNumber, 7},             {IncrementValue, 8}, {Accept, 9},
+        {Desmarcar, 10},       {List1->viewport(), 11},   {RenFiles->viewport(), 12}, {Renomear, 13},
+    };
+    for (const auto &[widget, index] : mouseTexts) {
+        m_mouseText.insert(widget, index);
+        widget->setMouseTracking(true);
+        widget->installEventFilter(this);
+    }
+    Rodape->installEventFilter(this);
+}
+
+void SelectForm::nameForScreenReaders()
+{
+    // The words that name the groups exist only in the background picture; a screen reader gets
+    // them as names, and the footer's help as descriptions.
+    const struct {
+        QWidget *control;
+        const char *name;
+        int help;
+    } names[] = {
+        {Drive1, "SOURCE FILES: drive", 1},
+        {Dir1, "SOURCE FILES: folder", 2},
+        {NameList, "SOURCE FILES: files", 3},
+        {FiltSt, "filter", 5},
+        {FinalPreffix, "TARGET PARAMETERS: prefix", 6},
+        {StNumber, "TARGET PARAMETERS: starting number", 7},
+        {IncrementValue, "TARGET PARAMETERS: increment", 8},
+        {Accept, "SELECT", 9},
+        {Desmarcar, "UNSELECT", 10},
+        {Renomear, "RENAME", 13},
+        {Cancelar, "QUIT", 4},
+        {List1, "TARGET FILES & NUMBERS: numbers", 11},
+        {RenFiles, "TARGET FILES & NUMBERS: files", 12},
+        {Rodape, "help", 14},
+    };
+    for (const auto &entry : names) {
+        entry.control->setAccessibleName(QLatin1String(entry.name));
+        entry.control->setAccessibleDescription(TextoRodape(entry.help));
+    }
+}
+
+bool SelectForm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (auto it = m_focusText.constFind(watched); it != m_focusText.constEnd())
+            ImprimaRodape(*it);
+        break;
+    case QEvent::MouseMove:
+        if (auto it = m_mouseText.constFind(watched); it != m_mouseText.constEnd() && widget->isEnabled())
+            ImprimaRodape(*it);
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == Rodape) {
+            ImprimaRodape(14);
+        } else if ((watched == Accept || watched == Desmarcar)
+                   && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) {
+            // Take the press of any button, so that its release comes here too.
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == Accept || watched == Desmarcar) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const bool shift = mouse->modifiers().testFlag(Qt::ShiftModifier);
+            if (watched == Accept)
+                AddToRenlist(shift);
+            else
+                EraseFromRenlist(shift);
+            return mouse->button() != Qt::LeftButton;
+        }
+        if (watched == FiltSt && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            ReadDirectory();
+        break;
+    case QEvent::Shortcut:
+        // An access key moves the focus to its button, and presses it where it has a click action.
+        if (auto *button = qobject_cast<QPushButton *>(watched)) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            if (button == Renomear || button == Cancelar)
+                button->click();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        if (watched == Dir1 && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+            const QByteArray highlighted = Dir1->highlightedPath();
+            if (!highlighted.isEmpty() && highlighted != Dir1->path()) {
+                if (const platform::FileError error = Dir1->setPath(highlighted))
+                    handleFileError(error);
+            }
+            ReadDirectory();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SelectForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A focused command button takes Enter itself; elsewhere Enter is RENAME's.
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
+        else if (Renomear->isEnabled())
+            Renomear->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SelectForm::paintEvent(QPaintEvent *)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio))
+        m_background = backgroundPicture(ratio);
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_background);
+}
+
+void SelectForm::quit()
+{
+    close();
+}
+
+void SelectForm::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window in any way is QUIT: the extension dialog goes with it.
+    if (m_extension)
+        m_extension->close();
+    event->accept();
+}
+
+// Source browsing -----------------------------------------------------------------------------
+
+void SelectForm::ReadDirectory()
+{
+    NameList->setFolder(Dir1->path());
+    NameList->setPattern(FiltSt->text());
+    const platform::FileError error = NameList->refresh();
+    clearRenameList();
+    if (error)
+        handleFileError(error);
+}
+
+void SelectForm::Dir1_Change()
+{
+    ReadDirectory();
+}
+
+void SelectForm::Drive1_Change()
+{
+    const platform::Volume volume = Drive1->currentVolume();
+    QByteArray folder;
+    // Each step that fails is reported once; the steps after it that need the same folder are
+    // passed over, so one cause gives one message.
+    if (const platform::FileError error = platform::currentFolderOf(volume, folder)) {
+        if (!handleFileError(error))
+            Drive1->selectFolder(Dir1->path());
+        clearRenameList();
+        return;
+    }
+    NameList->setFolder(folder);
+    if (const platform::FileError error = Dir1->setPath(folder)) {
+        if (!handleFileError(error))
+            Drive1->selectFolder(Dir1->path());
+        NameList->setFolder(Dir1->path());
+    }
+    clearRenameList();
+}
+
+bool SelectForm::handleFileError(const platform::FileError &error)
+{
+    const int result = DiskError(error, this);
+    if (result == 0 || result == 1)
+        return true;
+    reportUnhandled(error);
+    return false;
+}
+
+void SelectForm::reportUnhandled(const platform::FileError &error)
+{
+    MessageBox::show(this, QStringLiteral("Error %1: %2").arg(error.number).arg(error.description),
+                     QStringLiteral("DISK ERROR"), MessageBox::OkOnly | MessageBox::Exclamation);
+}
+
+// The rename list ------------------------------------------------------------------------------
+
+void SelectForm::clearRenameList()
+{
+    m_renModel->clear();
+    m_renNames.clear();
+    m_numberModel->setStringList({});
+}
+
+void SelectForm::AddToRenlist(bool ShiftDown)
+{
+    std::vector<int> rows;
+    if (ShiftDown) {
+        rows.resize(size_t(NameList->model()->rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+    } else {
+        rows = NameList->selectedRows();
+    }
+    bool fits = true;
+    if (!rows.empty())
+        fits = AddIt(rows);
+    if (fits) {
+        const qint64 last = Confere(&fits);
+        if (!fits)
+            reportOutOfRange();
+        else if (last < 0)
+            IncrementError();
+    }
+    if (m_renModel->rowCount() > 0)
+        Renomear->setEnabled(true);
+}
+
+bool SelectForm::AddIt(const std::vector<int> &rows)
+{
+    // One append and one rebuild of the column for the whole transfer: what the user sees is the
+    // same as adding the files one by one, and a folder of 100,000 files moves at once.
+    std::vector<platform::Name> added;
+    for (int row : rows) {
+        if (ExistentOnList2(row))
+            continue;
+        const platform::Name &name = NameList->model()->name(row);
+        m_renNames.insert(name.bytes);
+        added.push_back(name);
+    }
+    m_renModel->appendNames(std::move(added));
+    return RedrawNumbers();
+}
+
+bool SelectForm::ExistentOnList2(int a) const
+{
+    return m_renNames.contains(NameList->model()->name(a).bytes);
+}
+
+void SelectForm::EraseFromRenlist(bool ShiftDown)
+{
+    const int count = m_renModel->rowCount();
+    if (ShiftDown && count > 0) {
+        clearRenameList();
+    } else if (!ShiftDown) {
+        const std::vector<int> rows = selectedRowsOf(RenFiles);
+        if (!rows.empty()) {
+            for (int row : rows)
+                m_renNames.remove(m_renModel->name(row).bytes);
+            m_renModel->removeRowsSorted(rows);
+            RedrawNumbers();
+        }
+    }
+    if (m_renModel->rowCount() == 0)
+        Renomear->setEnabled(false);
+}
+
+// The number column ------------------------------------------------------------------------------
+
+bool SelectForm::RedrawNumbers()
+{
+    const std::optional<QStringList> rows =
+        numberColumnRows(StNumber->text(), IncrementValue->text(), m_renModel->rowCount());
+    if (!rows) {
+        reportOutOfRange();
+        return false;
+    }
+    m_numberModel->setStringList(*rows);
+    List1->scrollToTop();
+    return true;
+}
+
+qint64 SelectForm::Confere(bool *fits) const
+{
+    const std::optional<std::int64_t> last = lastNumber(StNumber->text(), IncrementValue->text(), m_renModel->rowCount());
+    if (fits)
+        *fits = last.has_value();
+    return last.value_or(0);
+}
+
+void SelectForm::IncrementError()
+{
+    MessageBox::show(this, incrementErrorText(), incrementErrorTitle(), MessageBox::OkOnly | MessageBox::Exclamation);
+}
+
+void SelectForm::reportOutOfRange()
+{
+    MessageBox::show(this, numberOutOfRangeText(), numberOutOfRangeTitle(),
+                     MessageBox::OkOnly | MessageBox::Exclamation);
+}
+
+void SelectForm::alignScroll(QListView *from, QListView *to)
+{
+    to->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
+}
+
+// The rename run ---------------------------------------------------------------------------------
+
+QString SelectForm::ExtractExtension(const QString &Value) const
+{
+    return ::ExtractExtension(Value);
+}
+
+void SelectForm::openExtensionDialog()
+{
+    if (!m_extension) {
+        m_extension = new Extension(this);
+        connect(m_extension, &Extension::renameClicked, this, &SelectForm::extensionRename);
+        connect(m_extension, &Extension::cancelClicked, this, &SelectForm::closeExtensionDialog);
+    }
+    CenterOnScreen(m_extension);
+    m_extension->show();
+    m_extension->raise();
+    m_extension->activateWindow();
+    m_extension->ChangeString->setFocus(Qt::OtherFocusReason);
+}
+
+void SelectForm::extensionRename()
+{
+    RenameOK = true;
+    bool run = true;
+    if (TextToNumber(IncrementValue->text()) < 0) {
+        bool fits = true;
+        const qint64 last = Confere(&fits);
+        if (!fits) {
+            reportOutOfRange();
+            RenameOK = false;
+            run = false;
+        } else if (last < 0) {
+            IncrementError();
+            run = false;
+        }
+    }
+    if (run) {
+        setCursor(Qt::WaitCursor);
+        RenameIt();
+        unsetCursor();
+    }
+    if (RenameOK)
+        ReadDirectory();
+    closeExtensionDialog();
+}
+
+void SelectForm::RenameIt()
+{
+    const std::vector<platform::Name> &entries = m_renModel->names();
+    std::vector<QByteArray> names;
+    names.reserve(entries.size());
+    for (const platform::Name &entry : entries)
+        names.push_back(entry.bytes);
+    const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
+                                      m_extension ? m_extension->ChangeString->text() : QStringLiteral("*")};
+    const RenameOutcome outcome = runRenames(NameList->folder(), names, parameters);
+    if (outcome.failedIndex >= 0) {
+        RenameOK = false;
+        handleFileError(outcome.error);
+    }
+}
+
+void SelectForm::closeExtensionDialog()
+{
+    if (m_extension)
+        m_extension->close();
+}
+
+// The footer help -------------------------------------------------------------------------------
+
+void SelectForm::ImprimaRodape(int Index)
+{
+    Rodape->setText(TextoRodape(Index));
+    // The footer keeps its width and grows downward to show every line.
+    const int width = SelectFormLayout::Rodape.pixels().width();
+    Rodape->resize(width, std::max(FooterLineHeight, Rodape->heightForWidth(width)));
+}

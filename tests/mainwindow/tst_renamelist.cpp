@@ -1,0 +1,333 @@
+// Moving files into and out of the rename list, the number column and the increment warning.
+#include "shownform.h"
+
+#include "dirlist.h"
+#include "filelist.h"
+#include "messagebox.h"
+#include "namelistmodel.h"
+#include "numbercolumn.h"
+#include "tempfolder.h"
+#include "uidriver.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringListModel>
+#include <QTest>
+
+class TestRenameList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void numberColumn_data();
+    void numberColumn();
+    void releaseOnSelect_data();
+    void releaseOnSelect();
+    void pressAloneMovesNothing();
+    void selectionOrderIsSourceOrder();
+    void keyboardOnlyMovesTheFocus();
+    void retransferRebuildsTheColumn();
+    void unselect();
+    void doubleClicks();
+    void reReadKeepsRenameEnabled();
+    void clickAlignsTheOtherList();
+    void numbersTooLarge_data();
+    void numbersTooLarge();
+    void wholeLargeFolder();
+
+private:
+    QStringList renNames() const;
+    QStringList numberRows() const;
+    void release(QPushButton *button, Qt::MouseButton mouseButton, Qt::KeyboardModifiers modifiers);
+    void openFolder(const TempFolder &folder);
+
+    TempFolder m_folder;
+    QPointer<SelectForm> m_form;
+};
+
+void TestRenameList::initTestCase()
+{
+    m_folder.makeFiles(QStringList{"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT", "F.TXT"});
+    m_folder.makeFolder("sub");
+    QVERIFY(QDir::setCurrent(m_folder.pathText()));
+}
+
+void TestRenameList::init()
+{
+    showForm(m_form);
+}
+
+void TestRenameList::cleanup()
+{
+    closeForm(m_form);
+}
+
+QStringList TestRenameList::renNames() const
+{
+    QStringList names;
+    for (int row = 0; row < m_form->RenFiles->model()->rowCount(); ++row)
+        names << m_form->RenFiles->model()->index(row, 0).data().toString();
+    return names;
+}
+
+QStringList TestRenameList::numberRows() const
+{
+    return static_cast<QStringListModel *>(m_form->List1->model())->stringList();
+}
+
+void TestRenameList::release(QPushButton *button, Qt::MouseButton mouseButton, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(button, mouseButton, modifiers, button->rect().center());
+    QTest::mouseRelease(button, mouseButton, modifiers, button->rect().center());
+}
+
+void TestRenameList::openFolder(const TempFolder &folder)
+{
+    QVERIFY(!m_form->Dir1->setPath(folder.path()).failed());
+    QCOMPARE(m_form->NameList->folder(), folder.path());
+}
+
+void TestRenameList::numberColumn_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("increment");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("warns");
+    QTest::newRow("0001 +1") << "0001" << "+1" << 3 << QStringList{" 1", " 2", " 3"} << false;
+    QTest::newRow("10 -3: last -2") << "10" << "-3" << 5 << QStringList{" 10", " 7", " 4", " 1", "-2"} << true;
+    QTest::newRow("5 -1: last 0 passes") << "5" << "-1" << 6 << QStringList{" 5", " 4", " 3", " 2", " 1", " 0"}
+                                         << false;
+    QTest::newRow("-5 +1: negative start") << "-5" << "+1" << 3 << QStringList{"-5", "-4", "-3"} << true;
+    QTest::newRow("1 1.5: column rounds to 2") << "1" << "1.5" << 3 << QStringList{" 1", " 3", " 5"} << false;
+    QTest::newRow("1 2.5: half to even") << "1" << "2.5" << 3 << QStringList{" 1", " 3", " 5"} << false;
+    QTest::newRow("1 -0.4: step 0, check -1") << "1" << "-0.4" << 5 << QStringList(5, " 1") << true;
+    QTest::newRow("1.5 1: fractions") << "1.5" << "1" << 3 << QStringList{" 1.5", " 2.5", " 3.5"} << false;
+    QTest::newRow("abc increment") << "7" << "abc" << 3 << QStringList(3, " 7") << false;
+    QTest::newRow("empty increment") << "7" << "" << 2 << QStringList(2, " 7") << false;
+    QTest::newRow("empty start") << "" << "3" << 3 << QStringList{" 0", " 3", " 6"} << false;
+}
+
+void TestRenameList::numberColumn()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, increment);
+    QFETCH(int, count);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, warns);
+    m_form->StNumber->setText(start);
+    m_form->IncrementValue->setText(increment);
+    m_form->NameList->selectionModel()->select(
+        QItemSelection(m_form->NameList->model()->index(0, 0), m_form->NameList->model()->index(count - 1, 0)),
+        QItemSelectionModel::Select);
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    release(m_form->Accept, Qt::LeftButton, {});
+    QCOMPARE(renNames().size(), count);
+    QCOMPARE(numberRows(), rows);
+    QCOMPARE(MessageBox::shownCount() - before, warns ? 1 : 0);
+    if (warns) {
+        QCOMPARE(MessageBox::last().title, incrementErrorTitle());
+        QCOMPARE(MessageBox::last().style, 48);
+    } else {
+        MessageBox::setNextAnswer(0); // nothing was asked: drop the prepared answer
+    }
+    QVERIFY(m_form->Renomear->isEnabled());
+}
+
+void TestRenameList::releaseOnSelect_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList selected{"B.TXT"};
+    const QStringList all{"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT", "F.TXT"};
+    QTest::newRow("left") << int(Qt::LeftButton) << 0 << selected;
+    QTest::newRow("right") << int(Qt::RightButton) << 0 << selected;
+    QTest::newRow("middle + Shift") << int(Qt::MiddleButton) << int(Qt::ShiftModifier) << all;
+    QTest::newRow("left + Shift") << int(Qt::LeftButton) << int(Qt::ShiftModifier) << all;
+    QTest::newRow("right + Shift") << int(Qt::RightButton) << int(Qt::ShiftModifier) << all;
+    QTest::newRow("left + Ctrl") << int(Qt::LeftButton) << int(Qt::ControlModifier) << selected;
+    QTest::newRow("left + Alt") << int(Qt::LeftButton) << int(Qt::AltModifier) << selected;
+}
+
+void TestRenameList::releaseOnSelect()
+{
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, expected);
+    UiDriver::clickRow(m_form->NameList, 1);
+    release(m_form->Accept, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(renNames(), expected);
+    QCOMPARE(numberRows().size(), expected.size());
+    QVERIFY(m_form->Renomear->isEnabled());
+    // A second Shift transfer adds nothing new.
+    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(renNames().size(), 6);
+}
+
+void TestRenameList::pressAloneMovesNothing()
+{
+    UiDriver::clickRow(m_form->NameList, 0);
+    QTest::mousePress(m_form->Accept, Qt::LeftButton, {}, m_form->Accept->rect().center());
+    QCOMPARE(renNames(), QStringList());
+    QTest::mouseRelease(m_form->Accept, Qt::LeftButton, {}, m_form->Accept->rect().center());
+    QCOMPARE(renNames(), QStringList{"A.TXT"});
+}
+
+void TestRenameList::selectionOrderIsSourceOrder()
+{
+    UiDriver::clickRow(m_form->NameList, 2);
+    UiDriver::clickRow(m_form->NameList, 0, Qt::ControlModifier);
+    UiDriver::clickRow(m_form->NameList, 1, Qt::ControlModifier);
+    release(m_form->Accept, Qt::LeftButton, {});
+    QCOMPARE(renNames(), (QStringList{"A.TXT", "B.TXT", "C.TXT"}));
+    QCOMPARE(numberRows(), (QStringList{" 1", " 2", " 3"}));
+    // The selection of the source list stays as it was.
+    QCOMPARE(m_form->NameList->selectionModel()->selectedRows().size(), 3);
+}
+
+void TestRenameList::keyboardOnlyMovesTheFocus()
+{
+    UiDriver::clickRow(m_form->NameList, 0);
+    QTest::keyClick(m_form->NameList, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->Accept));
+    QTest::keyClick(m_form->Accept, Qt::Key_Space);
+    QTest::keyClick(m_form->Accept, Qt::Key_Return);
+    QCOMPARE(renNames(), QStringList());
+}
+
+void TestRenameList::retransferRebuildsTheColumn()
+{
+    UiDriver::clickRow(m_form->NameList, 0);
+    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    m_form->StNumber->setText("10");
+    m_form->IncrementValue->setText("-3");
+    // Editing the boxes rebuilds nothing; transferring a file already listed does.
+    QCOMPARE(numberRows().first(), QStringLiteral(" 1"));
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    release(m_form->Accept, Qt::LeftButton, {});
+    QCOMPARE(renNames().size(), 6);
+    QCOMPARE(numberRows(), (QStringList{" 10", " 7", " 4", " 1", "-2", "-5"}));
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::last().text, incrementErrorText());
+}
+
+void TestRenameList::unselect()
+{
+    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::clickRow(m_form->RenFiles, 1);
+    UiDriver::clickRow(m_form->RenFiles, 3, Qt::ControlModifier);
+    m_form->StNumber->setText("5");
+    release(m_form->Desmarcar, Qt::RightButton, {});
+    QCOMPARE(renNames(), (QStringList{"A.TXT", "C.TXT", "E.TXT", "F.TXT"}));
+    QCOMPARE(numberRows(), (QStringList{" 5", " 6", " 7", " 8"}));
+    QVERIFY(m_form->Renomear->isEnabled());
+    // Nothing selected: nothing removed and the column is not rebuilt.
+    m_form->StNumber->setText("50");
+    release(m_form->Desmarcar, Qt::LeftButton, {});
+    QCOMPARE(numberRows().first(), QStringLiteral(" 5"));
+    release(m_form->Desmarcar, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(renNames(), QStringList());
+    QCOMPARE(numberRows(), QStringList());
+    QVERIFY(!m_form->Renomear->isEnabled());
+}
+
+void TestRenameList::doubleClicks()
+{
+    UiDriver::doubleClickRow(m_form->NameList, 3);
+    QCOMPARE(renNames(), QStringList{"D.TXT"});
+    QVERIFY(m_form->Renomear->isEnabled());
+    // Shift on a double-click still takes only the file clicked.
+    QTest::mouseDClick(m_form->NameList->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                       UiDriver::rowCenter(m_form->NameList, 3));
+    QCOMPARE(renNames(), QStringList{"D.TXT"});
+    UiDriver::doubleClickRow(m_form->RenFiles, 0);
+    QCOMPARE(renNames(), QStringList());
+    QVERIFY(!m_form->Renomear->isEnabled());
+}
+
+void TestRenameList::reReadKeepsRenameEnabled()
+{
+    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
+    QCOMPARE(renNames(), QStringList());
+    QCOMPARE(numberRows(), QStringList());
+    QVERIFY(m_form->Renomear->isEnabled());
+}
+
+void TestRenameList::clickAlignsTheOtherList()
+{
+    TempFolder many;
+    QStringList names;
+    for (int i = 0; i < 200; ++i)
+        names << QStringLiteral("F%1.TXT").arg(i, 3, 10, QLatin1Char('0'));
+    many.makeFiles(names);
+    openFolder(many);
+    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    QScrollBar *renBar = m_form->RenFiles->verticalScrollBar();
+    QScrollBar *numberBar = m_form->List1->verticalScrollBar();
+    renBar->setValue(120);
+    QCOMPARE(numberBar->value(), 0); // a scroll bar moves one list only
+    const int row = m_form->RenFiles->indexAt(QPoint(5, 5)).row();
+    UiDriver::clickRow(m_form->RenFiles, row + 1);
+    QCOMPARE(numberBar->value(), renBar->value());
+    numberBar->setValue(40);
+    UiDriver::clickRow(m_form->List1, m_form->List1->indexAt(QPoint(5, 5)).row() + 1);
+    QCOMPARE(renBar->value(), numberBar->value());
+}
+
+void TestRenameList::numbersTooLarge_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("increment");
+    QTest::newRow("increment beyond 64 bits") << "1" << "99999999999999999999";
+    QTest::newRow("last number beyond 64 bits") << "9223372036854775000" << "1000";
+    QTest::newRow("digits beyond a double") << QString(400, QLatin1Char('9')) << "1";
+}
+
+void TestRenameList::numbersTooLarge()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, increment);
+    m_form->StNumber->setText(start);
+    m_form->IncrementValue->setText(increment);
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::last().title, numberOutOfRangeTitle());
+    QCOMPARE(renNames().size(), 6);
+    QCOMPARE(m_form->StNumber->text(), start);
+    QCOMPARE(m_form->IncrementValue->text(), increment);
+}
+
+void TestRenameList::wholeLargeFolder()
+{
+    TempFolder large;
+    std::vector<QByteArray> names;
+    for (int i = 0; i < 100000; ++i)
+        names.push_back(QByteArray("IMG_") + QByteArray::number(i).rightJustified(6, '0') + ".JPG");
+    large.makeFiles(names);
+    openFolder(large);
+    QCOMPARE(m_form->NameList->model()->rowCount(), 100000);
+    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 100000);
+    QCOMPARE(numberRows().size(), 100000);
+    QCOMPARE(numberRows().last(), QStringLiteral(" 100000"));
+    QCOMPARE(renNames().last(), QStringLiteral("IMG_099999.JPG"));
+    release(m_form->Desmarcar, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+}
+
+QTEST_MAIN(TestRenameList)
+#include "tst_renamelist.moc"
