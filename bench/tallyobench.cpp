@@ -6,6 +6,7 @@
 //   tallyo-bench --one N     one N in this process: progress on stderr, a JSON object on stdout
 //   tallyo-bench --check N   renames N files through the window and compares the result with the
 //                            bare renames; prints no timings, exits non-zero on any difference
+#include "dirlist.h"
 #include "extension.h"
 #include "filelist.h"
 #include "selectform.h"
@@ -85,10 +86,9 @@ std::vector<Entry> readFolder(const std::string &path)
 // case-insensitive order are the same order.
 std::string sourceName(long i, long n)
 {
-    const int width = std::max<int>(6, int(std::to_string(n).size()));
-    char text[64];
-    std::snprintf(text, sizeof text, "IMG_%0*ld.JPG", width, i);
-    return text;
+    const std::string digits = std::to_string(i);
+    const size_t width = std::max<size_t>(6, std::to_string(n).size());
+    return "IMG_" + std::string(width - digits.size(), '0') + digits + ".JPG";
 }
 
 // What the window makes of the i-th file (from 1) with its creation values: prefix UNTITLED,
@@ -287,9 +287,98 @@ QString row(QAbstractItemView *view, int r)
     return view->model()->index(r, 0).data().toString();
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The floor of a run: renameat2 over the same old and new names on a fresh folder, then a bare
+// listing of the result. Gives the renames it made, for the others to be held against.
+double bareRun(const BenchRoot &root, long n, std::vector<std::pair<std::string, std::string>> &renames)
+{
+    progress("bare renames");
+    const BenchFolder folder(root.path(), "floor", n);
+    const std::vector<Entry> before = readFolder(folder.path());
+    std::vector<std::string> newNames;
+    for (long i = 1; i <= n; ++i)
+        newNames.push_back(targetName(i));
+    const auto start = Clock::now();
+    const int dirfd = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (renameat2(dirfd, before[i].name.c_str(), dirfd, newNames[i].c_str(), RENAME_NOREPLACE) != 0)
+            fail("bare rename of " + before[i].name + ": " + std::strerror(errno));
+    }
+    close(dirfd);
+    const std::vector<Entry> after = readFolder(folder.path());
+    const double ms = msSince(start);
+    renames = renamesDone(before, after);
+    if (long(before.size()) != n || after.size() != before.size() || renames.size() != before.size())
+        fail("the bare renames lost files");
+    for (const auto &[oldName, newName] : renames) {
+        if (newName.empty() || newName == oldName)
+            fail("the bare renames left " + oldName);
+    }
+    return ms;
+}
+
+// RENAME, then the dialog's RENAME with "*", on the folder the window shows with every file in
+// the rename list; the click returns when the folder has been read again.
+double windowRun(SelectForm &form, const std::string &folder, long n,
+                 const std::vector<std::pair<std::string, std::string>> &floorRenames)
+{
+    progress("renaming through the window");
+    const std::vector<Entry> before = readFolder(folder);
+    QTest::mouseClick(form.Renomear, Qt::LeftButton);
+    Extension *dialog = form.extensionDialog();
+    if (!dialog || !QTest::qWaitForWindowExposed(dialog))
+        fail("RENAME opened no extension dialog");
+    if (dialog->ChangeString->text() != QStringLiteral("*"))
+        fail("the extension dialog offers \"" + dialog->ChangeString->text().toStdString() + "\"");
+    const auto start = Clock::now();
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    const double ms = msSince(start);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (rows(form.NameList) != n || row(form.NameList, 0).toStdString() != targetName(1) ||
+        row(form.NameList, int(n) - 1).toStdString() != targetName(n))
+        fail("after the run the file list does not show the new names");
+    if (rows(form.RenFiles) != 0 || rows(form.List1) != 0)
+        fail("after the run the rename list is not empty");
+    compareWithFloor("the window", before, readFolder(folder), floorRenames);
+    return ms;
+}
+
+// perl's rename over the same files, fed the names on standard input in list order; its counter
+// numbers them in that order and each keeps its own extension, as the window does with "*".
+double perlRun(const QString &perl, const BenchRoot &root, long n,
+               const std::vector<std::pair<std::string, std::string>> &floorRenames)
+{
+    progress("perl's rename");
+    const BenchFolder folder(root.path(), "perl", n);
+    const std::vector<Entry> before = readFolder(folder.path());
+    QByteArray list;
+    for (const Entry &entry : before)
+        list += QByteArray::fromStdString(entry.name) + '\n';
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder.path()));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const auto start = Clock::now();
+    process.start(perl, {QStringLiteral("s/.*(\\.[^.]*)\\z/sprintf(\"UNTITLED%04d%s\", ++$::n, $1)/e")});
+    process.write(list);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const double ms = msSince(start);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        fail("perl's rename failed");
+    compareWithFloor("perl's rename", before, readFolder(folder.path()), floorRenames);
+    return ms;
+}
+
 // Re-reads are timed several times and the best kept: nothing changes between them, and the
 // best is the figure least disturbed by the rest of the machine.
 constexpr int ListRepeats = 3;
+constexpr int RunRepeats = 3;
 
 Result measure(long n, bool timings)
 {
@@ -350,71 +439,32 @@ Result measure(long n, bool timings)
         fail("the second SELECT moved " + std::to_string(rows(form->RenFiles)) + " files");
     result.peakRssMb = double(peakResidentKb()) / 1024.0;
 
-    progress("renaming through the window");
-    const std::vector<Entry> before = readFolder(folder.path());
-    QTest::mouseClick(form->Renomear, Qt::LeftButton);
-    Extension *dialog = form->extensionDialog();
-    if (!dialog || !QTest::qWaitForWindowExposed(dialog))
-        fail("RENAME opened no extension dialog");
-    if (dialog->ChangeString->text() != QStringLiteral("*"))
-        fail("the extension dialog offers \"" + dialog->ChangeString->text().toStdString() + "\"");
-    start = Clock::now();
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    result.runMs = msSince(start);
-    QApplication::processEvents();
-    const std::vector<Entry> after = readFolder(folder.path());
-    if (rows(form->NameList) != n || row(form->NameList, 0).toStdString() != targetName(1) ||
-        row(form->NameList, int(n) - 1).toStdString() != targetName(n))
-        fail("after the run the file list does not show the new names");
-    if (rows(form->RenFiles) != 0)
-        fail("after the run the rename list is not empty");
-
-    progress("bare renames");
-    std::vector<std::pair<std::string, std::string>> floorRenames;
-    {
-        BenchFolder floor(root.path(), "floor", n);
-        const std::vector<Entry> floorBefore = readFolder(floor.path());
-        std::vector<std::string> newNames;
-        for (long i = 1; i <= n; ++i)
-            newNames.push_back(targetName(i));
-        start = Clock::now();
-        const int dirfd = open(floor.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (size_t i = 0; i < floorBefore.size(); ++i) {
-            if (renameat2(dirfd, floorBefore[i].name.c_str(), dirfd, newNames[i].c_str(), RENAME_NOREPLACE) != 0)
-                fail("bare rename of " + floorBefore[i].name + ": " + std::strerror(errno));
-        }
-        close(dirfd);
-        const std::vector<Entry> floorAfter = readFolder(floor.path());
-        result.runFloorMs = msSince(start);
-        floorRenames = renamesDone(floorBefore, floorAfter);
-        if (floorAfter.size() != size_t(n) || floorRenames.size() != size_t(n))
-            fail("the bare renames lost files");
-    }
-    compareWithFloor("the window", before, after, floorRenames);
-
+    // The runs alternate with the bare renames and perl's, each on a fresh folder, and the median
+    // of each is kept: one rename of a big folder alone swings with the rest of the machine.
     const QString perl = timings ? perlRename() : QString();
-    if (!perl.isEmpty()) {
-        progress("perl's rename");
-        BenchFolder perlFolder(root.path(), "perl", n);
-        const std::vector<Entry> perlBefore = readFolder(perlFolder.path());
-        QByteArray list;
-        for (const Entry &entry : perlBefore)
-            list += QByteArray::fromStdString(entry.name) + '\n';
-        QProcess process;
-        process.setWorkingDirectory(QString::fromStdString(perlFolder.path()));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The names come on standard input in list order; the counter numbers them in that order
-        // and each keeps its own extension, as the window does with "*".
-        start = Clock::now();
-        process.start(perl, {QStringLiteral("s/.*(\\.[^.]*)\\z/sprintf(\"UNTITLED%04d%s\", ++$::n, $1)/e")});
-        process.write(list);
-        process.closeWriteChannel();
-        process.waitForFinished(-1);
-        result.perlRenameMs = msSince(start);
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            fail("perl's rename failed");
-        compareWithFloor("perl's rename", perlBefore, readFolder(perlFolder.path()), floorRenames);
+    const int repeats = timings ? RunRepeats : 1;
+    std::vector<double> runs, floors, perls;
+    std::unique_ptr<BenchFolder> current;
+    for (int i = 0; i < repeats; ++i) {
+        std::vector<std::pair<std::string, std::string>> floorRenames;
+        floors.push_back(bareRun(root, n, floorRenames));
+        if (i > 0) {
+            auto next = std::make_unique<BenchFolder>(root.path(), ("window-" + std::to_string(i)).c_str(), n);
+            if (form->Dir1->setPath(QByteArray::fromStdString(next->path())).failed())
+                fail("the window cannot open " + next->path());
+            shiftClick(form->Accept);
+            if (rows(form->RenFiles) != n)
+                fail("SELECT moved " + std::to_string(rows(form->RenFiles)) + " files");
+            current = std::move(next);
+        }
+        runs.push_back(windowRun(*form, current ? current->path() : folder.path(), n, floorRenames));
+        if (!perl.isEmpty())
+            perls.push_back(perlRun(perl, root, n, floorRenames));
     }
+    result.runMs = median(runs);
+    result.runFloorMs = median(floors);
+    if (!perls.empty())
+        result.perlRenameMs = median(perls);
 
     if (chdir(root.path().c_str()) != 0)
         fail("cannot leave " + folder.path());
