@@ -41,6 +41,7 @@ private slots:
     void escapeQuits();
     void accessKeysMoveTheFocus_data();
     void accessKeysMoveTheFocus();
+    void accessKeysPressRenameAndQuit();
     void closeByTheWindowManagerIsQuit();
     void everyControlHasAnAccessibleName();
 
@@ -252,6 +253,15 @@ void TestSelectForm::accessKeysMoveTheFocus()
     // An animated click would hold the button down now.
     QVERIFY(!static_cast<QPushButton *>(QApplication::focusWidget())->isDown());
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 2);
+}
+
+void TestSelectForm::accessKeysPressRenameAndQuit()
+{
+    m_form->Renomear->setEnabled(true);
+    QTest::keyClick(m_form->FinalPreffix, Qt::Key_R, Qt::AltModifier);
+    QVERIFY(m_form->extensionDialog());
+    QTest::keyClick(m_form, Qt::Key_Q, Qt::AltModifier);
+    QTRY_VERIFY(m_form.isNull());
 }
 
 void TestSelectForm::closeByTheWindowManagerIsQuit()

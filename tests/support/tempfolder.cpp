@@ -59,6 +59,15 @@ QByteArray TempFolder::filePath(const QByteArray &name) const
     return path() + '/' + name;
 }
 
+void TempFolder::makeFilesIn(const QByteArray &folder, const std::vector<QByteArray> &names)
+{
+    for (const QByteArray &name : names) {
+        const int fd = ::open((folder + '/' + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY2(fd >= 0, name.constData());
+        ::close(fd);
+    }
+}
+
 void TempFolder::makeFiles(const std::vector<QByteArray> &names, const QByteArray &content) const
 {
     for (const QByteArray &name : names) {

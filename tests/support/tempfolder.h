@@ -25,6 +25,7 @@ public:
     // A braced list of literals ({"a.txt", "b.txt"}), which would otherwise fit both of the above.
     void makeFiles(std::initializer_list<const char *> names, const QByteArray &content = {}) const;
     QByteArray makeFolder(const QByteArray &relative) const; // returns its full path
+    static void makeFilesIn(const QByteArray &folder, const std::vector<QByteArray> &names);
     QByteArray filePath(const QByteArray &name) const;
 
     // The names of every entry in the folder (files, folders, links, hidden ones too), sorted by

@@ -1,0 +1,249 @@
+// The source side of the main window: folders, the pattern, the drive change and their errors.
+#include "shownform.h"
+
+#include "diskerror.h"
+#include "dirlist.h"
+#include "drivelist.h"
+#include "filelist.h"
+#include "filesystem.h"
+#include "messagebox.h"
+#include "namelistmodel.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+#include <unistd.h>
+
+class TestBrowsing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsInTheStartFolder();
+    void doubleClickOnAFolder();
+    void spaceInTheFolderList_data();
+    void spaceInTheFolderList();
+    void patternTakesEffectOnClick_data();
+    void patternTakesEffectOnClick();
+    void namesAsTheyAre();
+    void vanishedFolderIsReported();
+    void failedDriveChange();
+    void unknownDriveErrorRestoresTheDrive();
+
+private:
+    void fillRenameList();
+    QStringList sourceNames() const;
+    int dirRow(const QString &name) const;
+
+    TempFolder m_folder;
+    QPointer<SelectForm> m_form;
+};
+
+void TestBrowsing::initTestCase()
+{
+    m_folder.makeFiles(QStringList{"a.TXT", "b.doc", "c.jpg", "README", ".hidden"});
+    m_folder.makeFolder("sub");
+    TempFolder::makeFilesIn(m_folder.filePath("sub"), {"inner.txt"});
+    QVERIFY(QDir::setCurrent(m_folder.pathText()));
+}
+
+void TestBrowsing::init()
+{
+    showForm(m_form);
+}
+
+void TestBrowsing::cleanup()
+{
+    closeForm(m_form);
+}
+
+void TestBrowsing::fillRenameList()
+{
+    QTest::mousePress(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
+    QTest::mouseRelease(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
+    QVERIFY(m_form->RenFiles->model()->rowCount() > 0);
+    QVERIFY(m_form->Renomear->isEnabled());
+}
+
+QStringList TestBrowsing::sourceNames() const
+{
+    QStringList names;
+    for (const platform::Name &name : m_form->NameList->model()->names())
+        names << name.text;
+    return names;
+}
+
+int TestBrowsing::dirRow(const QString &name) const
+{
+    QAbstractItemModel *model = m_form->Dir1->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, 0).data().toString() == name)
+            return row;
+    }
+    return -1;
+}
+
+void TestBrowsing::startsInTheStartFolder()
+{
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(m_form->NameList->folder(), m_folder.path());
+    QCOMPARE(m_form->NameList->pattern(), QStringLiteral("*.*"));
+    QCOMPARE(m_form->Drive1->currentVolume().mountPoint, platform::volumeOf(m_folder.path()).mountPoint);
+    // Hidden files are left out; "*.*" lists names without a dot too.
+    QCOMPARE(sourceNames(), (QStringList{"a.TXT", "b.doc", "c.jpg", "README"}));
+}
+
+void TestBrowsing::doubleClickOnAFolder()
+{
+    fillRenameList();
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow("sub"));
+    QCOMPARE(m_form->Dir1->path(), m_folder.filePath("sub"));
+    QCOMPARE(sourceNames(), QStringList{"inner.txt"});
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    QCOMPARE(m_form->List1->model()->rowCount(), 0);
+    QVERIFY(m_form->Renomear->isEnabled());
+}
+
+void TestBrowsing::spaceInTheFolderList_data()
+{
+    QTest::addColumn<QString>("highlight");
+    QTest::addColumn<QByteArray>("opened");
+    QTest::newRow("on a subfolder: opens it") << "sub" << QByteArray("sub");
+    QTest::newRow("on the open folder: re-reads it") << "" << QByteArray();
+}
+
+void TestBrowsing::spaceInTheFolderList()
+{
+    QFETCH(QString, highlight);
+    QFETCH(QByteArray, opened);
+    fillRenameList();
+    const int row = highlight.isEmpty() ? m_form->Dir1->currentIndex().row() : dirRow(highlight);
+    m_form->Dir1->setFocus();
+    m_form->Dir1->setCurrentIndex(m_form->Dir1->model()->index(row, 0));
+    m_folder.makeFiles(QStringList{"new.txt"});
+    QTest::keyClick(m_form->Dir1, Qt::Key_Space);
+    QCOMPARE(m_form->Dir1->path(), opened.isEmpty() ? m_folder.path() : m_folder.filePath(opened));
+    QCOMPARE(m_form->NameList->folder(), m_form->Dir1->path());
+    if (opened.isEmpty())
+        QVERIFY(sourceNames().contains("new.txt"));
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    QVERIFY(QFile::remove(QFile::decodeName(m_folder.filePath("new.txt"))));
+}
+
+void TestBrowsing::patternTakesEffectOnClick_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("two patterns, any case") << "*.txt;*.DOC" << QStringList{"a.TXT", "b.doc"};
+    QTest::newRow("unchanged pattern still re-reads") << "*.*" << QStringList{"a.TXT", "b.doc", "c.jpg", "README"};
+    QTest::newRow("one character") << "?.jpg" << QStringList{"c.jpg"};
+    QTest::newRow("matches nothing") << "*.xyz" << QStringList();
+}
+
+void TestBrowsing::patternTakesEffectOnClick()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, listed);
+    fillRenameList();
+    const QStringList before = sourceNames();
+    m_form->FiltSt->setFocus();
+    m_form->FiltSt->selectAll();
+    QTest::keyClicks(m_form->FiltSt, pattern);
+    QTest::keyClick(m_form->FiltSt, Qt::Key_Return);
+    m_form->Dir1->setFocus();
+    // Typing, Enter and leaving the box change nothing.
+    QCOMPARE(sourceNames(), before);
+    QVERIFY(m_form->RenFiles->model()->rowCount() > 0);
+    QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
+    QCOMPARE(sourceNames(), listed);
+    QCOMPARE(m_form->NameList->pattern(), pattern);
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+}
+
+void TestBrowsing::namesAsTheyAre()
+{
+    TempFolder odd;
+    const QByteArray latin1("caf\xe9.txt");
+    odd.makeFiles(std::vector<QByteArray>{latin1, "plain.txt"});
+    QVERIFY(!m_form->Dir1->setPath(odd.path()).failed());
+    const std::vector<platform::Name> &names = m_form->NameList->model()->names();
+    QCOMPARE(names.size(), size_t(2));
+    QCOMPARE(names[0].bytes, latin1);
+    QVERIFY(names[0].text.startsWith(QStringLiteral("caf")));
+}
+
+void TestBrowsing::vanishedFolderIsReported()
+{
+    TempFolder outer;
+    const QByteArray gone = outer.makeFolder("gone");
+    TempFolder::makeFilesIn(gone, {"x.txt"});
+    QVERIFY(!m_form->Dir1->setPath(gone).failed());
+    fillRenameList();
+    QVERIFY(QDir(QFile::decodeName(gone)).removeRecursively());
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
+    QCOMPARE(MessageBox::last().text, DiskErrorMessage(76));
+    QCOMPARE(sourceNames(), QStringList());
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    // Still usable: back to a folder that exists.
+    QVERIFY(!m_form->Dir1->setPath(m_folder.path()).failed());
+    QCOMPARE(sourceNames().size(), 4);
+}
+
+void TestBrowsing::failedDriveChange()
+{
+    // A volume whose mount point has gone, as a drive that is no longer there.
+    const platform::Volume missing{QByteArray("/nonexistent-volume-of-the-test"), QString()};
+    const platform::Volume home = m_form->Drive1->currentVolume();
+    m_form->Drive1->setCurrentVolume(missing);
+    m_form->Drive1->setCurrentVolume(home);
+    fillRenameList();
+    m_form->Drive1->setFocus();
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QTest::keyClick(m_form->Drive1, Qt::Key_End); // the user chooses the last entry
+    QCOMPARE(m_form->Drive1->currentVolume().mountPoint, missing.mountPoint);
+    QCOMPARE(MessageBox::shownCount() - before, 1); // one failure, one message
+    QCOMPARE(MessageBox::last().text, DiskErrorMessage(76));
+    // The lists keep the previous folder; the rename list is emptied.
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(m_form->NameList->folder(), m_folder.path());
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    QTest::keyClick(m_form->Drive1, Qt::Key_Home);
+    fillRenameList();
+}
+
+void TestBrowsing::unknownDriveErrorRestoresTheDrive()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads any folder, so a volume that refuses access cannot be made here");
+    TempFolder locked;
+    const QByteArray mount = locked.makeFolder("locked");
+    QVERIFY(QFile::setPermissions(QFile::decodeName(mount), QFileDevice::Permissions()));
+    const platform::Volume refused{mount, QString()};
+    const platform::Volume home = m_form->Drive1->currentVolume();
+    m_form->Drive1->setCurrentVolume(refused);
+    m_form->Drive1->setCurrentVolume(home);
+    m_form->Drive1->setFocus();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QTest::keyClick(m_form->Drive1, Qt::Key_End);
+    QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
+    QCOMPARE(m_form->Drive1->currentVolume().mountPoint, home.mountPoint);
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QFile::setPermissions(QFile::decodeName(mount), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner);
+}
+
+QTEST_MAIN(TestBrowsing)
+#include "tst_browsing.moc"
