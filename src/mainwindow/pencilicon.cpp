@@ -36,7 +36,10 @@ QPixmap pencilPicture(int size, qreal devicePixelRatio)
 QIcon pencilIcon()
 {
     QIcon icon;
-    icon.addPixmap(pencilPicture(16));
-    icon.addPixmap(pencilPicture(32));
+    // Drawn for 2x screens too, so the small sizes are never scaled down from a larger picture.
+    for (qreal ratio : {1.0, 2.0}) {
+        icon.addPixmap(pencilPicture(16, ratio));
+        icon.addPixmap(pencilPicture(32, ratio));
+    }
     return icon;
 }

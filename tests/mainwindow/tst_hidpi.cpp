@@ -94,8 +94,6 @@ void TestHiDpi::iconAtTheScreenRatio()
 {
     QFETCH(int, size);
     // The window's icon, asked for as the desktop asks for it on this screen.
-    // The icon holds no picture above 32 px yet, so 32 at 2x comes out at 32 px, blurred when shown.
-    QEXPECT_FAIL("task switcher 32", "pencilIcon() has no 64 px picture", Abort);
     const QPixmap pixmap = m_form->windowIcon().pixmap(QSize(size, size), m_form->devicePixelRatioF());
     QCOMPARE(pixmap.size(), QSize(size, size) * ScreenRatio);
     QCOMPARE(pixmap.devicePixelRatio(), ScreenRatio);
