@@ -1,6 +1,7 @@
 #include "splashpicture.h"
 
-#include <QFont>
+#include "backgroundpicture.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,8 +9,6 @@
 
 namespace {
 constexpr QSize PictureSize(300, 200);
-const QColor TitleColor(0xFF, 0xEF, 0x8C);
-const QColor ShadowColor(0x4A, 0x2A, 0x0C);
 const QRect TitleBox(25, 47, 232, 30);
 } // namespace
 
@@ -47,14 +46,6 @@ QPixmap splashPicture(qreal devicePixelRatio)
     bandShade.setColorAt(1.0, QColor(0x5A, 0x34, 0x10, 200));
     p.fillPath(band, bandShade);
 
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(28);
-    font.setBold(true);
-    p.setFont(font);
-    const QString title = QStringLiteral("TALLYO 1.31");
-    p.setPen(ShadowColor);
-    p.drawText(TitleBox.translated(2, 2), Qt::AlignCenter, title);
-    p.setPen(TitleColor);
-    p.drawText(TitleBox, Qt::AlignCenter, title);
+    drawProgramTitle(p, TitleBox, 28);
     return pixmap;
 }

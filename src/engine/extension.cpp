@@ -1,5 +1,6 @@
 #include "extension.h"
 
+#include "fonts.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -11,14 +12,6 @@
 
 namespace {
 constexpr QSize ClientSize(546, 281);
-
-QFont arial(qreal points, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font)
 {
@@ -45,12 +38,12 @@ Extension::Extension(QWidget *owner)
     look.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(look);
 
-    Label5 = makeLabel(this, "Label5", QStringLiteral("What To Do ?"), {240, 240, 7695, 375}, arial(18, true));
+    Label5 = makeLabel(this, "Label5", QStringLiteral("What To Do ?"), {240, 240, 7695, 375}, arialFont(18, true));
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1 = makeLabel(this, "Label1",
                        QStringLiteral("Rename the files sequentially and use the following name as extension to the "
                                       "target file(s) name"),
-                       {480, 960, 7215, 495}, arial(9.75, true));
+                       {480, 960, 7215, 495}, arialFont(9.75, true));
 
     ChangeString = new QLineEdit(QStringLiteral("*"), this);
     ChangeString->setObjectName(QStringLiteral("ChangeString"));
@@ -60,24 +53,24 @@ Extension::Extension(QWidget *owner)
     ChangeString->setAccessibleName(QStringLiteral("extension of the target files"));
 
     ChangeLabel = makeLabel(this, "ChangeLabel", QStringLiteral("(up to 255 characters)"), {6000, 1560, 1695, 375},
-                            arial(8.25, false));
+                            arialFont(8.25, false));
     ChangeNote1 = makeLabel(this, "ChangeNote1",
                             QStringLiteral("FILL THIS BOX WITH AN ASTERISK IF YOU WANT TO KEEP THE EXTENSION UNTOUCHED."),
-                            {480, 2040, 7095, 495}, arial(9, false));
+                            {480, 2040, 7095, 495}, arialFont(9, false));
     ChangeNote2 = makeLabel(
         this, "ChangeNote2",
         QStringLiteral("IF YOU LEAVE THIS BOX EMPTY THE PROGRAM WILL GENERATE TARGET FILES WITHOUT EXTENSION"),
-        {480, 2640, 7095, 495}, arial(9, false));
+        {480, 2640, 7095, 495}, arialFont(9, false));
 
     Command1 = new QPushButton(QStringLiteral("&RENAME"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsRect{1680, 3360, 2055, 495}.pixels());
-    Command1->setFont(arial(9.75, true));
+    Command1->setFont(arialFont(9.75, true));
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("&CANCEL"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(TwipsRect{4440, 3360, 2055, 495}.pixels());
-    Command2->setFont(arial(9.75, false));
+    Command2->setFont(arialFont(9.75, false));
     Command2->setAutoDefault(false);
 
     for (QLabel *label : {Label5, Label1, ChangeLabel, ChangeNote1, ChangeNote2}) {

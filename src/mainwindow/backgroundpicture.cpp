@@ -29,6 +29,19 @@ QPoint topLeft(QPainter &p, int x, int y)
 }
 } // namespace
 
+void drawProgramTitle(QPainter &p, const QRect &box, int pixelSize)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    p.setFont(font);
+    const QString title = QStringLiteral("TALLYO 1.31");
+    p.setPen(ShadowColor);
+    p.drawText(box.translated(2, 2), Qt::AlignCenter, title);
+    p.setPen(TitleColor);
+    p.drawText(box, Qt::AlignCenter, title);
+}
+
 QPixmap backgroundPicture(qreal devicePixelRatio)
 {
     using namespace SelectFormLayout;
@@ -71,15 +84,7 @@ QPixmap backgroundPicture(qreal devicePixelRatio)
     for (const QRect &panel : panels)
         p.fillRect(panel, PanelColor);
 
-    QFont title(QStringLiteral("Liberation Sans"));
-    title.setPixelSize(26);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(ShadowColor);
-    const QRect titleBox(218, 5, 192, 27);
-    p.drawText(titleBox.translated(2, 2), Qt::AlignCenter, QStringLiteral("TALLYO 1.31"));
-    p.setPen(TitleColor);
-    p.drawText(titleBox, Qt::AlignCenter, QStringLiteral("TALLYO 1.31"));
+    drawProgramTitle(p, QRect(218, 5, 192, 27), 26);
 
     QFont caption(QStringLiteral("Liberation Sans"));
     caption.setPixelSize(12);

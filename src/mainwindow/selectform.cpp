@@ -8,6 +8,7 @@
 #include "extension.h"
 #include "filelist.h"
 #include "filesystem.h"
+#include "fonts.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numbercolumn.h"
@@ -37,14 +38,6 @@ const QColor Peach(0xFF, 0xE0, 0xC0);
 const QColor LightOrange(0xFF, 0xC0, 0x80);
 const QColor Yellow(0xFF, 0xFF, 0x00);
 constexpr int FooterLineHeight = 13;
-
-QFont arial(qreal points, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 void setBase(QWidget *widget, const QColor &color)
 {
@@ -141,17 +134,17 @@ void SelectForm::createControls()
     }
 
     Accept = place(new QPushButton(QStringLiteral(">> &SELECT >>"), this), "Accept", SelectFormLayout::Accept);
-    Accept->setFont(arial(9.75, true));
+    Accept->setFont(arialFont(9.75, true));
     QPalette yellow = Accept->palette();
     yellow.setColor(QPalette::Button, Yellow);
     Accept->setPalette(yellow);
     Desmarcar = place(new QPushButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar",
                       SelectFormLayout::Desmarcar);
-    Desmarcar->setFont(arial(9.75, true));
+    Desmarcar->setFont(arialFont(9.75, true));
     Renomear = place(new QPushButton(QStringLiteral("&RENAME"), this), "Renomear", SelectFormLayout::Renomear);
-    Renomear->setFont(arial(12, true));
+    Renomear->setFont(arialFont(12, true));
     Cancelar = place(new QPushButton(QStringLiteral("&QUIT"), this), "Cancelar", SelectFormLayout::Cancelar);
-    Cancelar->setFont(arial(9.75, false));
+    Cancelar->setFont(arialFont(9.75, false));
     for (QPushButton *button : {Accept, Desmarcar, Renomear, Cancelar})
         button->setAutoDefault(false);
 
