@@ -128,6 +128,16 @@ bool isOnVolume(const QByteArray &folder, const QByteArray &mountPoint)
     return folder.startsWith(mountPoint) && (folder.size() == mountPoint.size() || folder[mountPoint.size()] == '/');
 }
 
+// QFile::decodeName, with the common all-ASCII name taken on a shorter way.
+QString decodedName(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QFile::decodeName(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
 enum class Kind { Files, Folders };
 
 // Reads a folder once: d_type where the file system gives it, a stat (following links) where it
@@ -172,7 +182,7 @@ FileError readFolder(const QByteArray &folder, Kind kind, const PatternMatcher *
             continue;
         Name name;
         name.bytes = QByteArray(entry->d_name);
-        name.text = QFile::decodeName(name.bytes);
+        name.text = decodedName(name.bytes);
         if (matcher && !matcher->matches(name.text))
             continue;
         names.push_back(std::move(name));
@@ -182,7 +192,7 @@ FileError readFolder(const QByteArray &folder, Kind kind, const PatternMatcher *
         names.clear();
         return FileError::fromErrno(err, FileError::Subject::Folder);
     }
-    std::sort(names.begin(), names.end(), naturalLess);
+    sortNaturally(names);
     return {};
 }
 

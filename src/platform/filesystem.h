@@ -55,6 +55,7 @@ bool matchesPattern(const QString &name, const QString &pattern);
 
 // Desktop order: case-insensitive, runs of digits by their value (IMG_2 before IMG_10).
 bool naturalLess(const Name &a, const Name &b);
+void sortNaturally(std::vector<Name> &names);
 
 // The regular files (and links to them) of a folder whose names match the pattern, hidden
 // (dot) files left out, in natural order.

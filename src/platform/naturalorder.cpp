@@ -3,6 +3,8 @@
 #include "casefold.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -97,10 +99,20 @@ int asciiCompare(const QByteArray &a, const QByteArray &b)
     const char *t = b.constData();
     const qsizetype n = std::min(a.size(), b.size());
     qsizetype k = 0;
-    unsigned char seen = 0;
+    // Eight bytes at a time while they agree, then byte by byte.
+    std::uint64_t seen = 0;
+    while (k + 8 <= n) {
+        std::uint64_t x, y;
+        std::memcpy(&x, s + k, 8);
+        std::memcpy(&y, t + k, 8);
+        if (x != y)
+            break;
+        seen |= x;
+        k += 8;
+    }
     while (k < n && s[k] == t[k])
         seen |= static_cast<unsigned char>(s[k++]);
-    if (seen & 0x80)
+    if (seen & 0x8080808080808080u)
         return Undecided;
     const bool inRun = k > 0 && isDigit(char32_t(s[k - 1]));
     if (k < n) {
@@ -138,6 +150,11 @@ bool naturalLess(const Name &a, const Name &b)
     if (order != 0)
         return order < 0;
     return a.bytes < b.bytes; // the bytes make the order total
+}
+
+void sortNaturally(std::vector<Name> &names)
+{
+    std::sort(names.begin(), names.end(), [](const Name &a, const Name &b) { return naturalLess(a, b); });
 }
 
 } // namespace platform
