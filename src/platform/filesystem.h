@@ -40,7 +40,8 @@ Volume volumeOf(const QByteArray &folder);
 QByteArray startFolder();
 
 // A volume's current folder: the start folder for the volume that holds it, its mount point for
-// every other. Fails (71, 68, 76 ...) when the volume cannot be read now.
+// every other. Fails (71, 68, 76 ...) when that folder cannot be opened now; folder is then left
+// as it was.
 FileError currentFolderOf(const Volume &volume, QByteArray &folder);
 
 // folder + exactly one separator + name ("/" + "a" gives "/a").
@@ -51,6 +52,7 @@ QByteArray parentFolder(const QByteArray &folder);
 
 // Wildcards as a file list takes them: "*" any run, "?" one character, case-insensitive,
 // several patterns separated by ";"; "*.*" and "*" match every name, with or without a dot.
+// See PatternMatcher to try one pattern on many names.
 bool matchesPattern(const QString &name, const QString &pattern);
 
 // Desktop order: case-insensitive, runs of digits by their value (IMG_2 before IMG_10).
