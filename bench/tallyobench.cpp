@@ -104,8 +104,7 @@ std::string targetName(long i)
 class BenchFolder
 {
 public:
-    BenchFolder(const std::string &parent, const char *name, long n)
-        : m_path(parent + "/" + name)
+    BenchFolder(const std::string &parent, const char *name, long n) : m_path(parent + "/" + name)
     {
         if (mkdir(m_path.c_str(), 0700) != 0)
             fail("cannot make " + m_path + ": " + std::strerror(errno));
@@ -188,7 +187,7 @@ private:
 
 // Which old name became which new one, told by the inodes: (old, new) pairs sorted by old.
 std::vector<std::pair<std::string, std::string>> renamesDone(const std::vector<Entry> &before,
-                                                              const std::vector<Entry> &after)
+                                                             const std::vector<Entry> &after)
 {
     std::unordered_map<ino_t, std::string> newNames;
     for (const Entry &entry : after)
@@ -211,8 +210,8 @@ void compareWithFloor(const char *who, const std::vector<Entry> &before, const s
     const auto renames = renamesDone(before, after);
     for (size_t i = 0; i < renames.size(); ++i) {
         if (renames[i] != floorRenames[i])
-            fail(std::string(who) + ": " + renames[i].first + " became \"" + renames[i].second +
-                 "\", expected " + floorRenames[i].second);
+            fail(std::string(who) + ": " + renames[i].first + " became \"" + renames[i].second + "\", expected " +
+                 floorRenames[i].second);
     }
 }
 
@@ -477,9 +476,9 @@ void printTable(const std::vector<Result> &results)
                 "select ms", "unsel ms", "run ms", "floor ms", "x", "peak MB", "perl ms");
     for (const Result &r : results) {
         const std::string perl = r.perlRenameMs ? std::to_string(long(*r.perlRenameMs + 0.5)) : "-";
-        std::printf("%8ld %-6s %10.1f %10.1f %6.2f %10.1f %10.1f %10.1f %10.1f %6.2f %9.1f %10s\n", r.n,
-                    r.fs.c_str(), r.listMs, r.listFloorMs, r.listMs / r.listFloorMs, r.selectMs, r.unselectMs,
-                    r.runMs, r.runFloorMs, r.runMs / r.runFloorMs, r.peakRssMb, perl.c_str());
+        std::printf("%8ld %-6s %10.1f %10.1f %6.2f %10.1f %10.1f %10.1f %10.1f %6.2f %9.1f %10s\n", r.n, r.fs.c_str(),
+                    r.listMs, r.listFloorMs, r.listMs / r.listFloorMs, r.selectMs, r.unselectMs, r.runMs, r.runFloorMs,
+                    r.runMs / r.runFloorMs, r.peakRssMb, perl.c_str());
     }
 }
 
