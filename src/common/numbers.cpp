@@ -96,6 +96,20 @@ QString NumberDisplayText(double value)
     if (std::isinf(value))
         return QString(sign) + QStringLiteral("inf");
 
+    // Whole numbers below 10^15 are the common case (every row of the column, every file of a
+    // run) and need no rounding to 15 digits: written straight from the integer.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && std::floor(magnitude) == magnitude) {
+        char whole[20];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<std::int64_t>(magnitude)).ptr;
+        QString text(1 + (end - whole), Qt::Uninitialized);
+        QChar *out = text.data();
+        *out++ = sign;
+        for (const char *p = whole; p != end; ++p)
+            *out++ = QLatin1Char(*p);
+        return text;
+    }
+
     // Rounded to 15 significant digits in scientific form ("d.dddddddddddddde±x"), then written
     // out in plain decimal whatever the magnitude: an exponent would put "e+" into file names.
     // Past 10^15 that means the 15 digits followed by zeros, below 10^-15 zeros after the point.
