@@ -15,6 +15,7 @@
 #include "numbers.h"
 #include "pencilicon.h"
 #include "renamerun.h"
+#include "selectedrows.h"
 #include "selectformlayout.h"
 #include "targetnames.h"
 #include "textorodape.h"
@@ -54,19 +55,6 @@ Control *place(Control *control, const char *name, const TwipsRect &rect)
     return control;
 }
 
-// The selected rows of a list, in row order, read from the selection's ranges so that a
-// selection of 100,000 rows costs no index list.
-std::vector<int> selectedRowsOf(const QListView *view)
-{
-    std::vector<int> rows;
-    for (const QItemSelectionRange &range : view->selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
-}
 } // namespace
 
 SelectForm::SelectForm()
@@ -459,7 +447,7 @@ void SelectForm::EraseFromRenlist(bool ShiftDown)
     if (ShiftDown && count > 0) {
         clearRenameList();
     } else if (!ShiftDown) {
-        const std::vector<int> rows = selectedRowsOf(RenFiles);
+        const std::vector<int> rows = selectedRows(RenFiles->selectionModel());
         if (!rows.empty()) {
             for (int row : rows)
                 m_renNames.remove(m_renModel->name(row).bytes);

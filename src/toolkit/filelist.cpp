@@ -2,10 +2,7 @@
 
 #include "filesystem.h"
 #include "namelistmodel.h"
-
-#include <QItemSelectionModel>
-
-#include <algorithm>
+#include "selectedrows.h"
 
 FileList::FileList(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
 {
@@ -35,16 +32,5 @@ platform::FileError FileList::refresh()
 
 std::vector<int> FileList::selectedRows() const
 {
-    std::vector<int> rows;
-    const QItemSelection selection = selectionModel()->selection();
-    for (const QItemSelectionRange &range : selection) {
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.push_back(row);
-    }
-    // Ranges come in the order they were made and may overlap; one range (a Shift selection of
-    // the whole folder, say) is already in order.
-    if (!std::is_sorted(rows.begin(), rows.end()))
-        std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
+    return ::selectedRows(selectionModel());
 }
