@@ -14,9 +14,7 @@ constexpr QSize ClientSize(296, 194);
 constexpr int SplashMilliseconds = 1500;
 } // namespace
 
-Form1::Form1()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , Timer1(new QTimer(this))
+Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -54,9 +54,10 @@ Extension::Extension(QWidget *owner)
 
     ChangeLabel = makeLabel(this, "ChangeLabel", QStringLiteral("(up to 255 characters)"), {6000, 1560, 1695, 375},
                             arialFont(8.25, false));
-    ChangeNote1 = makeLabel(this, "ChangeNote1",
-                            QStringLiteral("FILL THIS BOX WITH AN ASTERISK IF YOU WANT TO KEEP THE EXTENSION UNTOUCHED."),
-                            {480, 2040, 7095, 495}, arialFont(9, false));
+    ChangeNote1 =
+        makeLabel(this, "ChangeNote1",
+                  QStringLiteral("FILL THIS BOX WITH AN ASTERISK IF YOU WANT TO KEEP THE EXTENSION UNTOUCHED."),
+                  {480, 2040, 7095, 495}, arialFont(9, false));
     ChangeNote2 = makeLabel(
         this, "ChangeNote2",
         QStringLiteral("IF YOU LEAVE THIS BOX EMPTY THE PROGRAM WILL GENERATE TARGET FILES WITHOUT EXTENSION"),

@@ -47,8 +47,7 @@ void setBase(QWidget *widget, const QColor &color)
     widget->setPalette(look);
 }
 
-template<typename Control>
-Control *place(Control *control, const char *name, const TwipsRect &rect)
+template <typename Control> Control *place(Control *control, const char *name, const TwipsRect &rect)
 {
     control->setObjectName(QLatin1String(name));
     control->setGeometry(rect.pixels());
@@ -57,8 +56,7 @@ Control *place(Control *control, const char *name, const TwipsRect &rect)
 
 } // namespace
 
-SelectForm::SelectForm()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+SelectForm::SelectForm() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("SelectForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -107,8 +105,8 @@ void SelectForm::createControls()
     Drive1 = place(new DriveList(this), "Drive1", SelectFormLayout::Drive1);
     Dir1 = place(new DirList(this), "Dir1", SelectFormLayout::Dir1);
     NameList = place(new FileList(this), "NameList", SelectFormLayout::NameList);
-    for (QWidget *list : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1),
-                          static_cast<QWidget *>(NameList)})
+    for (QWidget *list :
+         {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(NameList)})
         setBase(list, Peach);
 
     FiltSt = place(new QLineEdit(QStringLiteral("*.*"), this), "FiltSt", SelectFormLayout::FiltSt);
@@ -126,8 +124,8 @@ void SelectForm::createControls()
     QPalette yellow = Accept->palette();
     yellow.setColor(QPalette::Button, Yellow);
     Accept->setPalette(yellow);
-    Desmarcar = place(new QPushButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar",
-                      SelectFormLayout::Desmarcar);
+    Desmarcar =
+        place(new QPushButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar", SelectFormLayout::Desmarcar);
     Desmarcar->setFont(arialFont(9.75, true));
     Renomear = place(new QPushButton(QStringLiteral("&RENAME"), this), "Renomear", SelectFormLayout::Renomear);
     Renomear->setFont(arialFont(12, true));
@@ -166,8 +164,8 @@ void SelectForm::createControls()
     footerFont.setBold(true);
     Rodape->setFont(footerFont);
 
-    const QWidget *order[] = {Drive1,   Dir1,      NameList, FiltSt,   FinalPreffix, StNumber, IncrementValue,
-                              Accept,   Desmarcar, Renomear, Cancelar, List1,        RenFiles};
+    const QWidget *order[] = {Drive1, Dir1,      NameList, FiltSt,   FinalPreffix, StNumber, IncrementValue,
+                              Accept, Desmarcar, Renomear, Cancelar, List1,        RenFiles};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget *>(order[i]), const_cast<QWidget *>(order[i + 1]));
 
@@ -188,9 +186,8 @@ void SelectForm::setCreationValues()
 void SelectForm::bindFooter()
 {
     const std::pair<QWidget *, int> focusTexts[] = {
-        {Drive1, 1},       {Dir1, 2},          {NameList, 3}, {Cancelar, 4}, {FiltSt, 5},
-        {FinalPreffix, 6}, {StNumber, 7},      {IncrementValue, 8},          {Accept, 9},
-        {Desmarcar, 10},   {RenFiles, 12},     {Renomear, 13},
+        {Drive1, 1},   {Dir1, 2},           {NameList, 3}, {Cancelar, 4},   {FiltSt, 5},    {FinalPreffix, 6},
+        {StNumber, 7}, {IncrementValue, 8}, {Accept, 9},   {Desmarcar, 10}, {RenFiles, 12}, {Renomear, 13},
     };
     for (const auto &[widget, index] : focusTexts) {
         m_focusText.insert(widget, index);
@@ -198,9 +195,18 @@ void SelectForm::bindFooter()
     }
     // List views report mouse movement through their viewports.
     const std::pair<QWidget *, int> mouseTexts[] = {
-        {Dir1->viewport(), 2}, {NameList->viewport(), 3}, {Cancelar, 4},     {FiltSt, 5},
-        {FinalPreffix, 6},     {StNumber, 7},             {IncrementValue, 8}, {Accept, 9},
-        {Desmarcar, 10},       {List1->viewport(), 11},   {RenFiles->viewport(), 12}, {Renomear, 13},
+        {Dir1->viewport(), 2},
+        {NameList->viewport(), 3},
+        {Cancelar, 4},
+        {FiltSt, 5},
+        {FinalPreffix, 6},
+        {StNumber, 7},
+        {IncrementValue, 8},
+        {Accept, 9},
+        {Desmarcar, 10},
+        {List1->viewport(), 11},
+        {RenFiles->viewport(), 12},
+        {Renomear, 13},
     };
     for (const auto &[widget, index] : mouseTexts) {
         m_mouseText.insert(widget, index);
@@ -214,7 +220,8 @@ void SelectForm::nameForScreenReaders()
 {
     // The words that name the groups exist only in the background picture; a screen reader gets
     // them as names, and the footer's help as descriptions.
-    const struct {
+    const struct
+    {
         QWidget *control;
         const char *name;
         int help;
@@ -255,8 +262,8 @@ bool SelectForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         if (watched == Rodape) {
             ImprimaRodape(14);
-        } else if ((watched == Accept || watched == Desmarcar)
-                   && static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) {
+        } else if ((watched == Accept || watched == Desmarcar) &&
+                   static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) {
             // Take the press of any button, so that its release comes here too.
             return true;
         }
@@ -476,7 +483,8 @@ bool SelectForm::RedrawNumbers()
 
 qint64 SelectForm::Confere(bool *fits) const
 {
-    const std::optional<std::int64_t> last = lastNumber(StNumber->text(), IncrementValue->text(), m_renModel->rowCount());
+    const std::optional<std::int64_t> last =
+        lastNumber(StNumber->text(), IncrementValue->text(), m_renModel->rowCount());
     if (fits)
         *fits = last.has_value();
     return last.value_or(0);

@@ -103,7 +103,7 @@ private:
 
     NameListModel *m_renModel;
     QStringListModel *m_numberModel;
-    QSet<QByteArray> m_renNames; // the rename list's entries, for the duplicate test
+    QSet<QByteArray> m_renNames;       // the rename list's entries, for the duplicate test
     QHash<QObject *, int> m_focusText; // footer text shown when the control takes the focus
     QHash<QObject *, int> m_mouseText; // footer text shown when the mouse moves over it
     QPointer<Extension> m_extension;

@@ -22,14 +22,14 @@ QString TextoRodape(int Index)
         QStringLiteral("Fill with a name to be used as a prefix on the target file(s)..."),
         QStringLiteral("What is the starting number for the target file(s)...") + updateList,
         QStringLiteral("Numbers will grow or decay?  Fill here with the increment factor (positive or "
-                       "negative)...")
-            + updateList,
+                       "negative)...") +
+            updateList,
         clickHere + selectFiles + QStringLiteral("select all."),
         clickHere + QStringLiteral("un") + selectFiles + QStringLiteral("unselect all."),
-        QStringLiteral("Here you see the number assigned to the target file(s).") + scrolling
-            + QStringLiteral("TARGET FILES WINDOW"),
-        QStringLiteral("In this column you see the file(s) to rename.") + scrolling
-            + QStringLiteral("TARGET NUMBER WINDOW"),
+        QStringLiteral("Here you see the number assigned to the target file(s).") + scrolling +
+            QStringLiteral("TARGET FILES WINDOW"),
+        QStringLiteral("In this column you see the file(s) to rename.") + scrolling +
+            QStringLiteral("TARGET NUMBER WINDOW"),
         clickHere + QStringLiteral("start renaming"),
         QStringLiteral("Here you see a quick help about everything in this program; just place the mouse above the "
                        "item"),

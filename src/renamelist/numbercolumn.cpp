@@ -2,8 +2,7 @@
 
 #include "numbers.h"
 
-std::optional<QStringList> numberColumnRows(const QString &startText, const QString &incrementText,
-                                            qsizetype count)
+std::optional<QStringList> numberColumnRows(const QString &startText, const QString &incrementText, qsizetype count)
 {
     const double start = TextToNumber(startText);
     const std::optional<std::int64_t> step = RoundToInteger(TextToNumber(incrementText));
@@ -34,9 +33,9 @@ QString incrementErrorTitle()
 QString incrementErrorText()
 {
     const QChar cr(13);
-    return QString(40, QLatin1Char(' ')) + QStringLiteral("ERROR") + cr + cr + QString(4, QLatin1Char(' '))
-           + QStringLiteral("INCREMENT value will produce NEGATIVE target file names!") + QString(7, QLatin1Char(' '))
-           + cr + QString(17, QLatin1Char(' ')) + QStringLiteral("Change it or choose more files to rename!");
+    return QString(40, QLatin1Char(' ')) + QStringLiteral("ERROR") + cr + cr + QString(4, QLatin1Char(' ')) +
+           QStringLiteral("INCREMENT value will produce NEGATIVE target file names!") + QString(7, QLatin1Char(' ')) +
+           cr + QString(17, QLatin1Char(' ')) + QStringLiteral("Change it or choose more files to rename!");
 }
 
 QString numberOutOfRangeTitle()

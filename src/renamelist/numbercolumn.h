@@ -10,8 +10,7 @@
 
 // Row k shows Start + k * Step, Step being the increment rounded to a whole number, added up row
 // by row. Nothing when the rounded increment does not fit in 64 bits.
-std::optional<QStringList> numberColumnRows(const QString &startText, const QString &incrementText,
-                                            qsizetype count);
+std::optional<QStringList> numberColumnRows(const QString &startText, const QString &incrementText, qsizetype count);
 
 // The number the last of count entries would receive, with the increment as typed (fractions
 // included). Nothing when it does not fit in 64 bits.

@@ -1,8 +1,8 @@
 // The source side of the main window: folders, the pattern, the drive change and their errors.
 #include "shownform.h"
 
-#include "diskerror.h"
 #include "dirlist.h"
+#include "diskerror.h"
 #include "drivelist.h"
 #include "filelist.h"
 #include "filesystem.h"
@@ -241,8 +241,8 @@ void TestBrowsing::unknownDriveErrorRestoresTheDrive()
     QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
     QCOMPARE(m_form->Drive1->currentVolume().mountPoint, home.mountPoint);
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
-    QFile::setPermissions(QFile::decodeName(mount), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                        | QFileDevice::ExeOwner);
+    QFile::setPermissions(QFile::decodeName(mount),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QTEST_MAIN(TestBrowsing)

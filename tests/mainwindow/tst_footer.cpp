@@ -10,10 +10,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -69,8 +69,8 @@ void TestFooter::texts_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("0") << 0 << "";
     QTest::newRow("1") << 1 << "Choose the disk drive... Use arrow keys or mouse";
-    QTest::newRow("2") << 2
-                       << "Choose the directory... Double click on directory or use arrows to move and space to select.";
+    QTest::newRow("2")
+        << 2 << "Choose the directory... Double click on directory or use arrows to move and space to select.";
     QTest::newRow("3") << 3
                        << "Click or double-click on file(s) to select (multiple selections allowed using SHIFT or "
                           "CONTROL).  Use arrows with SHIFT for multiple selections using the keyboard.";
@@ -91,9 +91,10 @@ void TestFooter::texts_data()
     QTest::newRow("11") << 11
                         << "Here you see the number assigned to the target file(s).  When scrolling this window, click "
                            "on an item to update the TARGET FILES WINDOW";
-    QTest::newRow("12") << 12
-                        << "In this column you see the file(s) to rename.  When scrolling this window, click on an item "
-                           "to update the TARGET NUMBER WINDOW";
+    QTest::newRow("12")
+        << 12
+        << "In this column you see the file(s) to rename.  When scrolling this window, click on an item "
+           "to update the TARGET NUMBER WINDOW";
     QTest::newRow("13") << 13 << "Click here to start renaming";
     QTest::newRow("14") << 14
                         << "Here you see a quick help about everything in this program; just place the mouse above the "
@@ -112,19 +113,27 @@ void TestFooter::bindings_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("index"); // -1: the footer keeps what it showed
-    const struct { const char *name; int focus; int mouse; } table[] = {
-        {"Drive1", 1, -1},        {"Dir1", 2, 2},           {"NameList", 3, 3},       {"Cancelar", 4, 4},
-        {"FiltSt", 5, 5},         {"FinalPreffix", 6, 6},   {"StNumber", 7, 7},       {"IncrementValue", 8, 8},
-        {"Accept", 9, 9},         {"Desmarcar", 10, 10},    {"List1", -1, 11},        {"RenFiles", 12, 12},
+    const struct
+    {
+        const char *name;
+        int focus;
+        int mouse;
+    } table[] = {
+        {"Drive1", 1, -1},    {"Dir1", 2, 2},         {"NameList", 3, 3}, {"Cancelar", 4, 4},
+        {"FiltSt", 5, 5},     {"FinalPreffix", 6, 6}, {"StNumber", 7, 7}, {"IncrementValue", 8, 8},
+        {"Accept", 9, 9},     {"Desmarcar", 10, 10},  {"List1", -1, 11},  {"RenFiles", 12, 12},
         {"Renomear", 13, 13},
     };
     for (const auto &row : table) {
         QTest::addRow("%s focus", row.name) << row.name << "focus" << row.focus;
         QTest::addRow("%s mouse", row.name) << row.name << "mouse" << row.mouse;
     }
-    QTest::newRow("Rodape mouse") << "Rodape" << "mouse" << -1;
-    QTest::newRow("Rodape press") << "Rodape" << "press" << 14;
-    QTest::newRow("Accept mouse with a button held") << "Accept" << "drag" << 9;
+    QTest::newRow("Rodape mouse") << "Rodape"
+                                  << "mouse" << -1;
+    QTest::newRow("Rodape press") << "Rodape"
+                                  << "press" << 14;
+    QTest::newRow("Accept mouse with a button held") << "Accept"
+                                                     << "drag" << 9;
 }
 
 void TestFooter::bindings()

@@ -102,18 +102,28 @@ void TestRenameList::numberColumn_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<bool>("warns");
-    QTest::newRow("0001 +1") << "0001" << "+1" << 3 << QStringList{" 1", " 2", " 3"} << false;
-    QTest::newRow("10 -3: last -2") << "10" << "-3" << 5 << QStringList{" 10", " 7", " 4", " 1", "-2"} << true;
-    QTest::newRow("5 -1: last 0 passes") << "5" << "-1" << 6 << QStringList{" 5", " 4", " 3", " 2", " 1", " 0"}
-                                         << false;
-    QTest::newRow("-5 +1: negative start") << "-5" << "+1" << 3 << QStringList{"-5", "-4", "-3"} << true;
-    QTest::newRow("1 1.5: column rounds to 2") << "1" << "1.5" << 3 << QStringList{" 1", " 3", " 5"} << false;
-    QTest::newRow("1 2.5: half to even") << "1" << "2.5" << 3 << QStringList{" 1", " 3", " 5"} << false;
-    QTest::newRow("1 -0.4: step 0, check -1") << "1" << "-0.4" << 5 << QStringList(5, " 1") << true;
-    QTest::newRow("1.5 1: fractions") << "1.5" << "1" << 3 << QStringList{" 1.5", " 2.5", " 3.5"} << false;
-    QTest::newRow("abc increment") << "7" << "abc" << 3 << QStringList(3, " 7") << false;
-    QTest::newRow("empty increment") << "7" << "" << 2 << QStringList(2, " 7") << false;
-    QTest::newRow("empty start") << "" << "3" << 3 << QStringList{" 0", " 3", " 6"} << false;
+    QTest::newRow("0001 +1") << "0001"
+                             << "+1" << 3 << QStringList{" 1", " 2", " 3"} << false;
+    QTest::newRow("10 -3: last -2") << "10"
+                                    << "-3" << 5 << QStringList{" 10", " 7", " 4", " 1", "-2"} << true;
+    QTest::newRow("5 -1: last 0 passes") << "5"
+                                         << "-1" << 6 << QStringList{" 5", " 4", " 3", " 2", " 1", " 0"} << false;
+    QTest::newRow("-5 +1: negative start") << "-5"
+                                           << "+1" << 3 << QStringList{"-5", "-4", "-3"} << true;
+    QTest::newRow("1 1.5: column rounds to 2") << "1"
+                                               << "1.5" << 3 << QStringList{" 1", " 3", " 5"} << false;
+    QTest::newRow("1 2.5: half to even") << "1"
+                                         << "2.5" << 3 << QStringList{" 1", " 3", " 5"} << false;
+    QTest::newRow("1 -0.4: step 0, check -1") << "1"
+                                              << "-0.4" << 5 << QStringList(5, " 1") << true;
+    QTest::newRow("1.5 1: fractions") << "1.5"
+                                      << "1" << 3 << QStringList{" 1.5", " 2.5", " 3.5"} << false;
+    QTest::newRow("abc increment") << "7"
+                                   << "abc" << 3 << QStringList(3, " 7") << false;
+    QTest::newRow("empty increment") << "7"
+                                     << "" << 2 << QStringList(2, " 7") << false;
+    QTest::newRow("empty start") << ""
+                                 << "3" << 3 << QStringList{" 0", " 3", " 6"} << false;
 }
 
 void TestRenameList::numberColumn()
@@ -290,8 +300,10 @@ void TestRenameList::numbersTooLarge_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("increment");
-    QTest::newRow("increment beyond 64 bits") << "1" << "99999999999999999999";
-    QTest::newRow("last number beyond 64 bits") << "9223372036854775000" << "1000";
+    QTest::newRow("increment beyond 64 bits") << "1"
+                                              << "99999999999999999999";
+    QTest::newRow("last number beyond 64 bits") << "9223372036854775000"
+                                                << "1000";
     QTest::newRow("digits beyond a double") << QString(400, QLatin1Char('9')) << "1";
 }
 

@@ -2,8 +2,8 @@
 // the folder's new state; every failure stops the run with its message.
 #include "shownform.h"
 
-#include "diskerror.h"
 #include "dirlist.h"
+#include "diskerror.h"
 #include "extension.h"
 #include "filelist.h"
 #include "messagebox.h"
@@ -122,9 +122,8 @@ void TestRenameRun::dialogLook()
     QVERIFY(!dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(dialog->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
     const QRect screen = dialog->screen()->geometry();
-    QCOMPARE(dialog->frameGeometry().topLeft(),
-             QPoint((screen.width() - dialog->frameGeometry().width()) / 2,
-                    (screen.height() - dialog->frameGeometry().height()) / 2));
+    QCOMPARE(dialog->frameGeometry().topLeft(), QPoint((screen.width() - dialog->frameGeometry().width()) / 2,
+                                                       (screen.height() - dialog->frameGeometry().height()) / 2));
     QCOMPARE(dialog->ChangeString->text(), QStringLiteral("*"));
     QCOMPARE(dialog->ChangeString->geometry(), QRect(32, 104, 353, 25));
     QCOMPARE(dialog->Label5->text(), QStringLiteral("What To Do ?"));
@@ -258,9 +257,8 @@ void TestRenameRun::negativeIncrement_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<bool>("warns");
-    QTest::newRow("0005 -1: last 3, runs") << "0005"
-                                           << QStringList{"UNTITLED0003.TXT", "UNTITLED0004.TXT", "UNTITLED0005.TXT"}
-                                           << false;
+    QTest::newRow("0005 -1: last 3, runs")
+        << "0005" << QStringList{"UNTITLED0003.TXT", "UNTITLED0004.TXT", "UNTITLED0005.TXT"} << false;
     QTest::newRow("0001 -1: last -1, warns") << "0001" << QStringList{"A.TXT", "B.TXT", "C.TXT"} << true;
 }
 

@@ -2,8 +2,8 @@
 #include "shownform.h"
 
 #include "dirlist.h"
-#include "extension.h"
 #include "drivelist.h"
+#include "extension.h"
 #include "filelist.h"
 #include "namelistmodel.h"
 #include "tempfolder.h"
@@ -126,7 +126,13 @@ void TestSelectForm::looks()
     QCOMPARE(m_form->Rodape->palette().color(QPalette::Window), orange);
     QCOMPARE(m_form->Accept->palette().color(QPalette::Button), QColor(0xFF, 0xFF, 0x00));
 
-    struct Look { QPushButton *button; QString caption; qreal points; bool bold; };
+    struct Look
+    {
+        QPushButton *button;
+        QString caption;
+        qreal points;
+        bool bold;
+    };
     const Look buttons[] = {
         {m_form->Accept, ">> &SELECT >>", 9.75, true},
         {m_form->Desmarcar, "<< &UNSELECT <<", 9.75, true},
@@ -278,8 +284,13 @@ void TestSelectForm::closeByTheWindowManagerIsQuit()
 void TestSelectForm::everyControlHasAnAccessibleName()
 {
     // The words of the background picture reach a screen reader through the controls' names.
-    const QStringList pictureWords = {"filter", "prefix", "starting number", "increment", "SOURCE FILES",
-                                      "TARGET PARAMETERS", "TARGET FILES & NUMBERS"};
+    const QStringList pictureWords = {"filter",
+                                      "prefix",
+                                      "starting number",
+                                      "increment",
+                                      "SOURCE FILES",
+                                      "TARGET PARAMETERS",
+                                      "TARGET FILES & NUMBERS"};
     QString allNames;
     for (QWidget *control : m_form->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));

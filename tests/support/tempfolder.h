@@ -16,7 +16,7 @@ public:
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;
 
-    QByteArray path() const;               // as bytes, without a trailing separator
+    QByteArray path() const; // as bytes, without a trailing separator
     QString pathText() const;
 
     // Makes empty files (or with content); names are bytes, so invalid UTF-8 is allowed.
@@ -31,7 +31,7 @@ public:
     // The names of every entry in the folder (files, folders, links, hidden ones too), sorted by
     // bytes: what really is on disk.
     std::vector<QByteArray> entries() const;
-    QStringList entryTexts() const;           // the same, decoded
+    QStringList entryTexts() const; // the same, decoded
     QByteArray read(const QByteArray &name) const;
 
 private:

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QTest>
 
-
 // Drives item views and modal boxes as a user does.
 namespace UiDriver {
 
