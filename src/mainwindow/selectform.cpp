@@ -21,6 +21,7 @@
 #include "textorodape.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -545,6 +546,8 @@ void SelectForm::extensionRename()
     }
     if (run) {
         setCursor(Qt::WaitCursor);
+        // The run blocks the event loop: let the pointer reach the screen first, taking no input.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         RenameIt();
         unsetCursor();
     }
