@@ -14,7 +14,8 @@ constexpr QSize ClientSize(296, 194);
 constexpr int SplashMilliseconds = 1500;
 } // namespace
 
-Form1::Form1() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this))
+Form1::Form1()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this)), m_picture(splashPicture)
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -45,11 +46,8 @@ void Form1::Timer1_Timer()
 
 void Form1::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
-    if (m_picture.isNull() || !qFuzzyCompare(m_picture.devicePixelRatio(), ratio))
-        m_picture = splashPicture(ratio);
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    p.drawPixmap(0, 0, m_picture.forRatio(devicePixelRatioF()));
     // The fixed single-line border of a window without a title bar.
     p.setPen(QColor(0x20, 0x12, 0x04));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPixmap>
+#include "picture.h"
+
 #include <QTimer>
 #include <QWidget>
 
@@ -32,6 +33,6 @@ protected:
 private:
     void Timer1_Timer();
 
-    QPixmap m_picture;
+    CachedPicture m_picture;
     bool m_handedOver = false;
 };

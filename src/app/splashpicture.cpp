@@ -1,6 +1,7 @@
 #include "splashpicture.h"
 
 #include "backgroundpicture.h"
+#include "picture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,8 +15,7 @@ const QRect TitleBox(25, 47, 232, 30);
 
 QPixmap splashPicture(qreal devicePixelRatio)
 {
-    QPixmap pixmap(PictureSize * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmap pixmap = blankPicture(PictureSize, devicePixelRatio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
 

@@ -1,5 +1,6 @@
 #include "backgroundpicture.h"
 
+#include "picture.h"
 #include "selectformlayout.h"
 
 #include <QFont>
@@ -45,8 +46,7 @@ void drawProgramTitle(QPainter &p, const QRect &box, int pixelSize)
 QPixmap backgroundPicture(qreal devicePixelRatio)
 {
     using namespace SelectFormLayout;
-    QPixmap pixmap(BackgroundSize * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmap pixmap = blankPicture(BackgroundSize, devicePixelRatio);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -1,12 +1,13 @@
 #include "pencilicon.h"
 
+#include "picture.h"
+
 #include <QPainter>
 #include <QPolygonF>
 
 QPixmap pencilPicture(int size, qreal devicePixelRatio)
 {
-    QPixmap pixmap(QSize(size, size) * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPixmap pixmap = blankPicture(QSize(size, size), devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -57,7 +57,8 @@ template <typename Control> Control *place(Control *control, const char *name, c
 
 } // namespace
 
-SelectForm::SelectForm() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+SelectForm::SelectForm()
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_background(backgroundPicture)
 {
     setObjectName(QStringLiteral("SelectForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -323,11 +324,8 @@ void SelectForm::keyPressEvent(QKeyEvent *event)
 
 void SelectForm::paintEvent(QPaintEvent *)
 {
-    const qreal ratio = devicePixelRatioF();
-    if (m_background.isNull() || !qFuzzyCompare(m_background.devicePixelRatio(), ratio))
-        m_background = backgroundPicture(ratio);
     QPainter p(this);
-    p.drawPixmap(0, 0, m_background);
+    p.drawPixmap(0, 0, m_background.forRatio(devicePixelRatioF()));
 }
 
 void SelectForm::quit()

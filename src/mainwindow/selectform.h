@@ -3,9 +3,10 @@
 #include "extension.h"
 #include "fileerror.h"
 
+#include "picture.h"
 #include <QByteArray>
 #include <QHash>
-#include <QPixmap>
+
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
@@ -78,7 +79,7 @@ public:
     void ImprimaRodape(int Index);
 
     Extension *extensionDialog() const { return m_extension; }
-    const QPixmap &backgroundPixmap() const { return m_background; }
+    const QPixmap &backgroundPixmap() const { return m_background.current(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,5 +108,5 @@ private:
     QHash<QObject *, int> m_focusText; // footer text shown when the control takes the focus
     QHash<QObject *, int> m_mouseText; // footer text shown when the mouse moves over it
     QPointer<Extension> m_extension;
-    QPixmap m_background;
+    CachedPicture m_background;
 };
