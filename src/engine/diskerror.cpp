@@ -1,6 +1,6 @@
 #include "diskerror.h"
 
-#include "messagebox.h"
+#include "fileerror.h"
 
 QString DiskErrorMessage(int number)
 {
@@ -36,22 +36,18 @@ QString DiskErrorMessage(int number)
     }
 }
 
-int DiskError(const platform::FileError &error, QWidget *parent)
+DiskErrorResult diskErrorResult(BoxAnswer answer)
 {
-    const QString message = DiskErrorMessage(error.number);
-    if (message.isEmpty())
-        return 3;
-    switch (
-        MessageBox::show(parent, message, QStringLiteral("DISK ERROR"), MessageBox::OkOnly | MessageBox::Exclamation)) {
-    case MessageBox::Ok:
-    case MessageBox::Retry:
-        return 0;
-    case MessageBox::Ignore:
-        return 1;
-    case MessageBox::Cancel:
-    case MessageBox::Abort:
-        return 2;
+    switch (answer) {
+    case BoxAnswer::Ok:
+    case BoxAnswer::Retry:
+        return DiskErrorResult::Handled;
+    case BoxAnswer::Ignore:
+        return DiskErrorResult::Ignored;
+    case BoxAnswer::Cancel:
+    case BoxAnswer::Abort:
+        return DiskErrorResult::Cancelled;
     default:
-        return 3;
+        return DiskErrorResult::Unknown;
     }
 }

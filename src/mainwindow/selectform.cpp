@@ -2,13 +2,15 @@
 
 #include "backgroundpicture.h"
 #include "centeronscreen.h"
+#include "commandbutton.h"
 #include "dirlist.h"
-#include "diskerror.h"
+#include "drivechange.h"
 #include "drivelist.h"
-#include "extension.h"
+#include "fileerrorpolicy.h"
 #include "filelist.h"
 #include "filesystem.h"
 #include "fonts.h"
+#include "footerhelp.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numbercolumn.h"
@@ -19,9 +21,11 @@
 #include "selectformlayout.h"
 #include "targetnames.h"
 #include "textorodape.h"
+#include "transferbutton.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +62,8 @@ template <typename Control> Control *place(Control *control, const char *name, c
 } // namespace
 
 SelectForm::SelectForm()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_background(backgroundPicture)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_renameList(this),
+      m_background(backgroundPicture)
 {
     setObjectName(QStringLiteral("SelectForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -68,8 +73,8 @@ SelectForm::SelectForm()
 
     createControls();
     setCreationValues();
-    bindFooter();
     nameForScreenReaders();
+    m_footer = new FooterHelp(this);
 
     // The lists open on the folder the program was started in; this is no re-read, so nothing
     // is reported if that folder cannot be read.
@@ -80,22 +85,7 @@ SelectForm::SelectForm()
     NameList->setPattern(FiltSt->text());
     NameList->refresh();
 
-    connect(Dir1, &DirList::pathChanged, this, &SelectForm::Dir1_Change);
-    connect(Dir1, &DirList::openFailed, this, &SelectForm::handleFileError);
-    connect(Drive1, &DriveList::driveChanged, this, &SelectForm::Drive1_Change);
-    connect(NameList, &QAbstractItemView::doubleClicked, this, [this] { AddToRenlist(false); });
-    connect(RenFiles, &QAbstractItemView::doubleClicked, this, [this] { EraseFromRenlist(false); });
-    connect(RenFiles, &QAbstractItemView::clicked, this, [this] { alignScroll(RenFiles, List1); });
-    connect(RenFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { alignScroll(RenFiles, List1); });
-    connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { alignScroll(List1, RenFiles); });
-    connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
-    connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &SelectForm::quit);
-
+    connectControls();
     Drive1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -121,29 +111,25 @@ void SelectForm::createControls()
         setBase(box, LightOrange);
     }
 
-    Accept = place(new QPushButton(QStringLiteral(">> &SELECT >>"), this), "Accept", SelectFormLayout::Accept);
+    Accept = place(new TransferButton(QStringLiteral(">> &SELECT >>"), this), "Accept", SelectFormLayout::Accept);
     Accept->setFont(arialFont(9.75, true));
     QPalette yellow = Accept->palette();
     yellow.setColor(QPalette::Button, Yellow);
     Accept->setPalette(yellow);
     Desmarcar =
-        place(new QPushButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar", SelectFormLayout::Desmarcar);
+        place(new TransferButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar", SelectFormLayout::Desmarcar);
     Desmarcar->setFont(arialFont(9.75, true));
-    Renomear = place(new QPushButton(QStringLiteral("&RENAME"), this), "Renomear", SelectFormLayout::Renomear);
+    Renomear = place(new CommandButton(QStringLiteral("&RENAME"), this), "Renomear", SelectFormLayout::Renomear);
     Renomear->setFont(arialFont(12, true));
-    Cancelar = place(new QPushButton(QStringLiteral("&QUIT"), this), "Cancelar", SelectFormLayout::Cancelar);
+    Cancelar = place(new CommandButton(QStringLiteral("&QUIT"), this), "Cancelar", SelectFormLayout::Cancelar);
     Cancelar->setFont(arialFont(9.75, false));
-    for (QPushButton *button : {Accept, Desmarcar, Renomear, Cancelar})
-        button->setAutoDefault(false);
 
-    m_numberModel = new QStringListModel(this);
     List1 = place(new QListView(this), "List1", SelectFormLayout::List1);
-    List1->setModel(m_numberModel);
+    List1->setModel(m_renameList.numbers());
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    m_renModel = new NameListModel(this);
     RenFiles = place(new QListView(this), "RenFiles", SelectFormLayout::RenFiles);
-    RenFiles->setModel(m_renModel);
+    RenFiles->setModel(m_renameList.entries());
     RenFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QListView *list : {List1, RenFiles}) {
         list->setUniformItemSizes(true);
@@ -171,10 +157,32 @@ void SelectForm::createControls()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget *>(order[i]), const_cast<QWidget *>(order[i + 1]));
 
-    for (QPushButton *button : {Accept, Desmarcar, Renomear, Cancelar})
-        button->installEventFilter(this);
+    // The pattern takes effect on a click into its box; Space in the folder list opens the
+    // highlighted folder.
     FiltSt->installEventFilter(this);
     Dir1->installEventFilter(this);
+}
+
+void SelectForm::connectControls()
+{
+    connect(Dir1, &DirList::pathChanged, this, &SelectForm::Dir1_Change);
+    connect(Dir1, &DirList::openFailed, this, &SelectForm::handleFileError);
+    connect(Drive1, &DriveList::driveChanged, this, &SelectForm::Drive1_Change);
+    connect(NameList, &QAbstractItemView::doubleClicked, this, [this] { AddToRenlist(false); });
+    connect(Accept, &TransferButton::releasedWith, this, &SelectForm::AddToRenlist);
+    connect(Desmarcar, &TransferButton::releasedWith, this, &SelectForm::EraseFromRenlist);
+    connect(RenFiles, &QAbstractItemView::doubleClicked, this, [this] { EraseFromRenlist(false); });
+    connect(RenFiles, &QAbstractItemView::clicked, this, [this] { alignScroll(RenFiles, List1); });
+    connect(RenFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { alignScroll(RenFiles, List1); });
+    connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { alignScroll(List1, RenFiles); });
+    connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
+    connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &SelectForm::quit);
+    connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
 }
 
 void SelectForm::setCreationValues()
@@ -183,39 +191,6 @@ void SelectForm::setCreationValues()
     FinalPreffix->setText(QStringLiteral("UNTITLED"));
     StNumber->setText(QStringLiteral("0001"));
     IncrementValue->setText(QStringLiteral("0001"));
-}
-
-void SelectForm::bindFooter()
-{
-    const std::pair<QWidget *, int> focusTexts[] = {
-        {Drive1, 1},   {Dir1, 2},           {NameList, 3}, {Cancelar, 4},   {FiltSt, 5},    {FinalPreffix, 6},
-        {StNumber, 7}, {IncrementValue, 8}, {Accept, 9},   {Desmarcar, 10}, {RenFiles, 12}, {Renomear, 13},
-    };
-    for (const auto &[widget, index] : focusTexts) {
-        m_focusText.insert(widget, index);
-        widget->installEventFilter(this);
-    }
-    // List views report mouse movement through their viewports.
-    const std::pair<QWidget *, int> mouseTexts[] = {
-        {Dir1->viewport(), 2},
-        {NameList->viewport(), 3},
-        {Cancelar, 4},
-        {FiltSt, 5},
-        {FinalPreffix, 6},
-        {StNumber, 7},
-        {IncrementValue, 8},
-        {Accept, 9},
-        {Desmarcar, 10},
-        {List1->viewport(), 11},
-        {RenFiles->viewport(), 12},
-        {Renomear, 13},
-    };
-    for (const auto &[widget, index] : mouseTexts) {
-        m_mouseText.insert(widget, index);
-        widget->setMouseTracking(true);
-        widget->installEventFilter(this);
-    }
-    Rodape->installEventFilter(this);
 }
 
 void SelectForm::nameForScreenReaders()
@@ -251,60 +226,13 @@ void SelectForm::nameForScreenReaders()
 
 bool SelectForm::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (auto it = m_focusText.constFind(watched); it != m_focusText.constEnd())
-            ImprimaRodape(*it);
-        break;
-    case QEvent::MouseMove:
-        if (auto it = m_mouseText.constFind(watched); it != m_mouseText.constEnd() && widget->isEnabled())
-            ImprimaRodape(*it);
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == Rodape) {
-            ImprimaRodape(14);
-        } else if ((watched == Accept || watched == Desmarcar) &&
-                   static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) {
-            // Take the press of any button, so that its release comes here too.
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (watched == Accept || watched == Desmarcar) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool shift = mouse->modifiers().testFlag(Qt::ShiftModifier);
-            if (watched == Accept)
-                AddToRenlist(shift);
-            else
-                EraseFromRenlist(shift);
-            return mouse->button() != Qt::LeftButton;
-        }
-        if (watched == FiltSt && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            ReadDirectory();
-        break;
-    case QEvent::Shortcut:
-        // An access key moves the focus to its button, and presses it where it has a click action.
-        if (auto *button = qobject_cast<QPushButton *>(watched)) {
-            button->setFocus(Qt::ShortcutFocusReason);
-            if (button == Renomear || button == Cancelar)
-                button->click();
-            return true;
-        }
-        break;
-    case QEvent::KeyPress:
-        if (watched == Dir1 && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-            const QByteArray highlighted = Dir1->highlightedPath();
-            if (!highlighted.isEmpty() && highlighted != Dir1->path()) {
-                if (const platform::FileError error = Dir1->setPath(highlighted))
-                    handleFileError(error);
-            }
-            ReadDirectory();
-            return true;
-        }
-        break;
-    default:
-        break;
+    if (watched == FiltSt && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        ReadDirectory();
+    } else if (watched == Dir1 && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        openHighlightedFolder();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -360,47 +288,30 @@ void SelectForm::Dir1_Change()
 
 void SelectForm::Drive1_Change()
 {
-    const platform::Volume volume = Drive1->currentVolume();
-    QByteArray folder;
-    // Each step that fails is reported once; the steps after it that need the same folder are
-    // passed over, so one cause gives one message.
-    if (const platform::FileError error = platform::currentFolderOf(volume, folder)) {
-        if (!handleFileError(error))
-            Drive1->selectFolder(Dir1->path());
-        clearRenameList();
-        return;
-    }
-    NameList->setFolder(folder);
-    if (const platform::FileError error = Dir1->setPath(folder)) {
-        if (!handleFileError(error))
-            Drive1->selectFolder(Dir1->path());
-        NameList->setFolder(Dir1->path());
-    }
+    changeDrive(Drive1, Dir1, NameList, this);
     clearRenameList();
+}
+
+void SelectForm::openHighlightedFolder()
+{
+    const QByteArray highlighted = Dir1->highlightedPath();
+    if (!highlighted.isEmpty() && highlighted != Dir1->path()) {
+        if (const platform::FileError error = Dir1->setPath(highlighted))
+            handleFileError(error);
+    }
+    ReadDirectory();
 }
 
 bool SelectForm::handleFileError(const platform::FileError &error)
 {
-    const int result = DiskError(error, this);
-    if (result == 0 || result == 1)
-        return true;
-    reportUnhandled(error);
-    return false;
-}
-
-void SelectForm::reportUnhandled(const platform::FileError &error)
-{
-    MessageBox::show(this, QStringLiteral("Error %1: %2").arg(error.number).arg(error.description),
-                     QStringLiteral("DISK ERROR"), MessageBox::OkOnly | MessageBox::Exclamation);
+    return reportFileError(error, this);
 }
 
 // The rename list ------------------------------------------------------------------------------
 
 void SelectForm::clearRenameList()
 {
-    m_renModel->clear();
-    m_renNames.clear();
-    m_numberModel->setStringList({});
+    m_renameList.clear();
 }
 
 void SelectForm::AddToRenlist(bool ShiftDown)
@@ -422,46 +333,40 @@ void SelectForm::AddToRenlist(bool ShiftDown)
         else if (last < 0)
             IncrementError();
     }
-    if (m_renModel->rowCount() > 0)
+    if (m_renameList.count() > 0)
         Renomear->setEnabled(true);
 }
 
 bool SelectForm::AddIt(const std::vector<int> &rows)
 {
-    // One append and one rebuild of the column for the whole transfer: what the user sees is the
-    // same as adding the files one by one, and a folder of 100,000 files moves at once.
+    // The rows of one transfer are appended at once and the column rebuilt once: what the user
+    // sees is the same as adding the files one by one, and a folder of 100,000 files moves at once.
     std::vector<platform::Name> added;
     for (int row : rows) {
-        if (ExistentOnList2(row))
-            continue;
-        const platform::Name &name = NameList->model()->name(row);
-        m_renNames.insert(name.bytes);
-        added.push_back(name);
+        if (!ExistentOnList2(row))
+            added.push_back(NameList->model()->name(row));
     }
-    m_renModel->appendNames(std::move(added));
+    m_renameList.append(std::move(added));
     return RedrawNumbers();
 }
 
 bool SelectForm::ExistentOnList2(int a) const
 {
-    return m_renNames.contains(NameList->model()->name(a).bytes);
+    return m_renameList.contains(NameList->model()->name(a).bytes);
 }
 
 void SelectForm::EraseFromRenlist(bool ShiftDown)
 {
-    const int count = m_renModel->rowCount();
-    if (ShiftDown && count > 0) {
+    if (ShiftDown && m_renameList.count() > 0) {
         clearRenameList();
     } else if (!ShiftDown) {
         const std::vector<int> rows = selectedRows(RenFiles->selectionModel());
         if (!rows.empty()) {
-            for (int row : rows)
-                m_renNames.remove(m_renModel->name(row).bytes);
-            m_renModel->removeRowsSorted(rows);
+            m_renameList.remove(rows);
             RedrawNumbers();
         }
     }
-    if (m_renModel->rowCount() == 0)
+    if (m_renameList.count() == 0)
         Renomear->setEnabled(false);
 }
 
@@ -469,21 +374,17 @@ void SelectForm::EraseFromRenlist(bool ShiftDown)
 
 bool SelectForm::RedrawNumbers()
 {
-    const std::optional<QStringList> rows =
-        numberColumnRows(StNumber->text(), IncrementValue->text(), m_renModel->rowCount());
-    if (!rows) {
+    if (!m_renameList.redrawNumbers(StNumber->text(), IncrementValue->text())) {
         reportOutOfRange();
         return false;
     }
-    m_numberModel->setStringList(*rows);
     List1->scrollToTop();
     return true;
 }
 
 qint64 SelectForm::Confere(bool *fits) const
 {
-    const std::optional<std::int64_t> last =
-        lastNumber(StNumber->text(), IncrementValue->text(), m_renModel->rowCount());
+    const std::optional<std::int64_t> last = m_renameList.lastNumber(StNumber->text(), IncrementValue->text());
     if (fits)
         *fits = last.has_value();
     return last.value_or(0);
@@ -491,13 +392,13 @@ qint64 SelectForm::Confere(bool *fits) const
 
 void SelectForm::IncrementError()
 {
-    MessageBox::show(this, incrementErrorText(), incrementErrorTitle(), MessageBox::OkOnly | MessageBox::Exclamation);
+    MessageBox::show(this, incrementErrorText(), incrementErrorTitle(), MessageBox::OkOnly, MessageBox::Exclamation);
 }
 
 void SelectForm::reportOutOfRange()
 {
-    MessageBox::show(this, numberOutOfRangeText(), numberOutOfRangeTitle(),
-                     MessageBox::OkOnly | MessageBox::Exclamation);
+    MessageBox::show(this, numberOutOfRangeText(), numberOutOfRangeTitle(), MessageBox::OkOnly,
+                     MessageBox::Exclamation);
 }
 
 void SelectForm::alignScroll(QListView *from, QListView *to)
@@ -521,7 +422,9 @@ void SelectForm::openExtensionDialog()
     }
     CenterOnScreen(m_extension);
     m_extension->show();
-    m_extension->raise();
+    // Without a window system there is nothing to raise above, and the platform would warn.
+    if (QGuiApplication::platformName() != u"offscreen")
+        m_extension->raise();
     m_extension->activateWindow();
     m_extension->ChangeString->setFocus(Qt::OtherFocusReason);
 }
@@ -556,14 +459,9 @@ void SelectForm::extensionRename()
 
 void SelectForm::RenameIt()
 {
-    const std::vector<platform::Name> &entries = m_renModel->names();
-    std::vector<QByteArray> names;
-    names.reserve(entries.size());
-    for (const platform::Name &entry : entries)
-        names.push_back(entry.bytes);
     const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
                                       m_extension ? m_extension->ChangeString->text() : QStringLiteral("*")};
-    const RenameOutcome outcome = runRenames(NameList->folder(), names, parameters);
+    const RenameOutcome outcome = runRenames(NameList->folder(), m_renameList.names(), parameters);
     if (outcome.failedIndex >= 0) {
         RenameOK = false;
         handleFileError(outcome.error);

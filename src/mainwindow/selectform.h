@@ -2,27 +2,22 @@
 
 #include "extension.h"
 #include "fileerror.h"
-
 #include "picture.h"
-#include <QByteArray>
-#include <QHash>
+#include "renamelist.h"
+#include "transferbutton.h"
 
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 
 #include <vector>
 
 class DirList;
 class DriveList;
-
 class FileList;
-class NameListModel;
+class FooterHelp;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QPushButton;
-class QStringListModel;
 
 // The main window: source browsing on the left, target parameters and commands in the middle,
 // the rename list with its number column on the right, the footer help along the bottom.
@@ -34,7 +29,7 @@ public:
     SelectForm();
     ~SelectForm() override;
 
-    // The controls, by the names the program gives them.
+    // The controls.
     DriveList *Drive1;
     DirList *Dir1;
     FileList *NameList;
@@ -42,10 +37,10 @@ public:
     QLineEdit *FinalPreffix;
     QLineEdit *StNumber;
     QLineEdit *IncrementValue;
-    QPushButton *Accept;
-    QPushButton *Desmarcar;
-    QPushButton *Renomear;
-    QPushButton *Cancelar;
+    TransferButton *Accept;
+    TransferButton *Desmarcar;
+    CommandButton *Renomear;
+    CommandButton *Cancelar;
     QListView *List1;
     QListView *RenFiles;
     QLabel *Rodape;
@@ -90,23 +85,20 @@ protected:
 private:
     void createControls();
     void setCreationValues();
-    void bindFooter();
     void nameForScreenReaders();
+    void connectControls();
     void quit();
     void openExtensionDialog();
     void extensionRename();
     void closeExtensionDialog();
-    void reportUnhandled(const platform::FileError &error);
     void reportOutOfRange();
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
+    void openHighlightedFolder();
     bool handleFileError(const platform::FileError &error);
 
-    NameListModel *m_renModel;
-    QStringListModel *m_numberModel;
-    QSet<QByteArray> m_renNames;       // the rename list's entries, for the duplicate test
-    QHash<QObject *, int> m_focusText; // footer text shown when the control takes the focus
-    QHash<QObject *, int> m_mouseText; // footer text shown when the mouse moves over it
+    RenameList m_renameList;
+    FooterHelp *m_footer = nullptr;
     QPointer<Extension> m_extension;
     CachedPicture m_background;
 };

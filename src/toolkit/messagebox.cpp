@@ -7,7 +7,7 @@
 
 namespace {
 
-int nextAnswer = 0;
+BoxAnswer nextAnswer = BoxAnswer::None;
 MessageBox::Record lastBox;
 int boxCount = 0;
 
@@ -20,7 +20,7 @@ struct ButtonSet
     QMessageBox::StandardButton escapeButton;
 };
 
-// Indexed by the button-set part of the style value.
+// Indexed by the button set.
 const ButtonSet buttonSets[] = {
     {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok},
     {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel},
@@ -30,15 +30,15 @@ const ButtonSet buttonSets[] = {
     {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, QMessageBox::Cancel},
 };
 
-const ButtonSet &buttonSetOf(int style)
+const ButtonSet &buttonSetOf(MessageBox::Buttons buttons)
 {
-    const int set = style & 0x0F;
-    return set < int(std::size(buttonSets)) ? buttonSets[set] : buttonSets[MessageBox::OkOnly];
+    const int set = int(buttons);
+    return set >= 0 && set < int(std::size(buttonSets)) ? buttonSets[set] : buttonSets[MessageBox::OkOnly];
 }
 
-QMessageBox::Icon iconOf(int style)
+QMessageBox::Icon iconOf(MessageBox::Icon icon)
 {
-    switch (style & 0xF0) {
+    switch (icon) {
     case MessageBox::Critical:
         return QMessageBox::Critical;
     case MessageBox::Question:
@@ -52,25 +52,25 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-int answerOf(QMessageBox::StandardButton button)
+BoxAnswer answerOf(QMessageBox::StandardButton button)
 {
     switch (button) {
     case QMessageBox::Ok:
-        return MessageBox::Ok;
+        return BoxAnswer::Ok;
     case QMessageBox::Cancel:
-        return MessageBox::Cancel;
+        return BoxAnswer::Cancel;
     case QMessageBox::Abort:
-        return MessageBox::Abort;
+        return BoxAnswer::Abort;
     case QMessageBox::Retry:
-        return MessageBox::Retry;
+        return BoxAnswer::Retry;
     case QMessageBox::Ignore:
-        return MessageBox::Ignore;
+        return BoxAnswer::Ignore;
     case QMessageBox::Yes:
-        return MessageBox::Yes;
+        return BoxAnswer::Yes;
     case QMessageBox::No:
-        return MessageBox::No;
+        return BoxAnswer::No;
     default:
-        return 0; // closed without a button
+        return BoxAnswer::None; // closed without a button
     }
 }
 
@@ -88,19 +88,19 @@ QString displayText(const QString &text)
 
 } // namespace
 
-int MessageBox::show(QWidget *parent, const QString &text, const QString &title, int style)
+BoxAnswer MessageBox::show(QWidget *parent, const QString &text, const QString &title, Buttons buttons, Icon icon)
 {
-    lastBox = {text, title, style};
+    lastBox = {text, title, buttons, icon};
     ++boxCount;
-    if (nextAnswer != 0)
-        return std::exchange(nextAnswer, 0);
+    if (nextAnswer != BoxAnswer::None)
+        return std::exchange(nextAnswer, BoxAnswer::None);
 
     QMessageBox box(parent);
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText); // the text as given, even when it looks like markup
     box.setText(displayText(text));
-    box.setIcon(iconOf(style));
-    const ButtonSet &set = buttonSetOf(style);
+    box.setIcon(iconOf(icon));
+    const ButtonSet &set = buttonSetOf(buttons);
     box.setStandardButtons(set.buttons);
     box.setDefaultButton(set.defaultButton);
     box.setEscapeButton(set.escapeButton);
@@ -108,7 +108,7 @@ int MessageBox::show(QWidget *parent, const QString &text, const QString &title,
     return answerOf(box.standardButton(box.clickedButton()));
 }
 
-void MessageBox::setNextAnswer(int answer)
+void MessageBox::setNextAnswer(BoxAnswer answer)
 {
     nextAnswer = answer;
 }

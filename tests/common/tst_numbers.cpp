@@ -175,5 +175,5 @@ void TestNumbers::numberDisplayText()
     QCOMPARE(NumberDisplayText(value), expected);
 }
 
-QTEST_MAIN(TestNumbers)
+QTEST_GUILESS_MAIN(TestNumbers)
 #include "tst_numbers.moc"

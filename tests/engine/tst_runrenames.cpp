@@ -309,5 +309,5 @@ void TestRunRenames::thousandFiles()
     }
 }
 
-QTEST_MAIN(TestRunRenames)
+QTEST_GUILESS_MAIN(TestRunRenames)
 #include "tst_runrenames.moc"

@@ -272,5 +272,5 @@ void TestTargetNames::newNameBytesReusesItsBuffer()
     QCOMPARE(name, QByteArray("U2"));
 }
 
-QTEST_MAIN(TestTargetNames)
+QTEST_GUILESS_MAIN(TestTargetNames)
 #include "tst_targetnames.moc"

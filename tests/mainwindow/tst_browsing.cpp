@@ -1,14 +1,15 @@
 // The source side of the main window: folders, the pattern, the drive change and their errors.
-#include "shownform.h"
+#include "mainwindowtest.h"
 
 #include "dirlist.h"
-#include "diskerror.h"
+#include "diskerrorbox.h"
 #include "drivelist.h"
 #include "filelist.h"
 #include "filesystem.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "tempfolder.h"
+#include "uidriver.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -18,14 +19,12 @@
 
 #include <unistd.h>
 
-class TestBrowsing : public QObject
+class TestBrowsing : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void startsInTheStartFolder();
     void doubleClickOnAFolder();
@@ -44,7 +43,6 @@ private:
     int dirRow(const QString &name) const;
 
     TempFolder m_folder;
-    QPointer<SelectForm> m_form;
 };
 
 void TestBrowsing::initTestCase()
@@ -55,20 +53,9 @@ void TestBrowsing::initTestCase()
     QVERIFY(QDir::setCurrent(m_folder.pathText()));
 }
 
-void TestBrowsing::init()
-{
-    showForm(m_form);
-}
-
-void TestBrowsing::cleanup()
-{
-    closeForm(m_form);
-}
-
 void TestBrowsing::fillRenameList()
 {
-    QTest::mousePress(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
-    QTest::mouseRelease(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QVERIFY(m_form->RenFiles->model()->rowCount() > 0);
     QVERIFY(m_form->Renomear->isEnabled());
 }
@@ -189,7 +176,7 @@ void TestBrowsing::vanishedFolderIsReported()
     fillRenameList();
     QVERIFY(QDir(QFile::decodeName(gone)).removeRecursively());
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
     QCOMPARE(MessageBox::shownCount() - before, 1);
     QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
@@ -211,7 +198,7 @@ void TestBrowsing::failedDriveChange()
     fillRenameList();
     m_form->Drive1->setFocus();
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::keyClick(m_form->Drive1, Qt::Key_End); // the user chooses the last entry
     QCOMPARE(m_form->Drive1->currentVolume().mountPoint, missing.mountPoint);
     QCOMPARE(MessageBox::shownCount() - before, 1); // one failure, one message
@@ -236,7 +223,7 @@ void TestBrowsing::unknownDriveErrorRestoresTheDrive()
     m_form->Drive1->setCurrentVolume(refused);
     m_form->Drive1->setCurrentVolume(home);
     m_form->Drive1->setFocus();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::keyClick(m_form->Drive1, Qt::Key_End);
     QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
     QCOMPARE(m_form->Drive1->currentVolume().mountPoint, home.mountPoint);

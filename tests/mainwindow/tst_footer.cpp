@@ -1,5 +1,5 @@
 // The footer help: every control explains itself when it takes the focus or the mouse passes.
-#include "shownform.h"
+#include "mainwindowtest.h"
 
 #include "dirlist.h"
 #include "drivelist.h"
@@ -18,14 +18,12 @@
 #include <QPushButton>
 #include <QTest>
 
-class TestFooter : public QObject
+class TestFooter : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void texts_data();
     void texts();
@@ -39,23 +37,12 @@ private slots:
 private:
     QWidget *control(const QString &name) const;
     TempFolder m_folder;
-    QPointer<SelectForm> m_form;
 };
 
 void TestFooter::initTestCase()
 {
     m_folder.makeFiles(QStringList{"A.TXT"});
     QVERIFY(QDir::setCurrent(m_folder.pathText()));
-}
-
-void TestFooter::init()
-{
-    showForm(m_form);
-}
-
-void TestFooter::cleanup()
-{
-    closeForm(m_form);
 }
 
 QWidget *TestFooter::control(const QString &name) const
@@ -164,8 +151,7 @@ void TestFooter::bindings()
                          Qt::NoModifier);
         QApplication::sendEvent(surface, &move);
     } else {
-        QTest::mousePress(surface, Qt::LeftButton, {}, surface->rect().center());
-        QTest::mouseRelease(surface, Qt::LeftButton, {}, surface->rect().center());
+        UiDriver::pressAndRelease(surface);
     }
     QCOMPARE(m_form->Rodape->text(), index < 0 ? QString() : TextoRodape(index));
 }

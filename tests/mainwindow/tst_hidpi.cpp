@@ -1,8 +1,8 @@
 // The main window on a screen of twice the density: the same layout at twice the size, and
 // pictures drawn at the screen's pixel ratio instead of scaled up from one drawn for 1x.
+#include "mainwindowtest.h"
 #include "pencilicon.h"
 #include "selectformlayout.h"
-#include "shownform.h"
 #include "tempfolder.h"
 
 #include <QApplication>
@@ -16,14 +16,12 @@ namespace {
 constexpr qreal ScreenRatio = 2.0;
 }
 
-class TestHiDpi : public QObject
+class TestHiDpi : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
     void layoutAtTwiceTheSize();
     void backgroundAtTheScreenRatio();
     void iconAtTheScreenRatio_data();
@@ -31,7 +29,6 @@ private slots:
 
 private:
     TempFolder m_folder;
-    QPointer<SelectForm> m_form;
 };
 
 void TestHiDpi::initTestCase()
@@ -40,16 +37,6 @@ void TestHiDpi::initTestCase()
     // The window lists the folder it starts in.
     m_folder.makeFiles({"IMG_1.JPG", "IMG_2.JPG"});
     QVERIFY(QDir::setCurrent(m_folder.pathText()));
-}
-
-void TestHiDpi::init()
-{
-    showForm(m_form);
-}
-
-void TestHiDpi::cleanup()
-{
-    closeForm(m_form);
 }
 
 void TestHiDpi::layoutAtTwiceTheSize()

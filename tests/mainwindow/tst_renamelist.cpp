@@ -1,5 +1,5 @@
 // Moving files into and out of the rename list, the number column and the increment warning.
-#include "shownform.h"
+#include "mainwindowtest.h"
 
 #include "dirlist.h"
 #include "filelist.h"
@@ -18,14 +18,12 @@
 #include <QStringListModel>
 #include <QTest>
 
-class TestRenameList : public QObject
+class TestRenameList : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void numberColumn_data();
     void numberColumn();
@@ -46,11 +44,9 @@ private slots:
 private:
     QStringList renNames() const;
     QStringList numberRows() const;
-    void release(QPushButton *button, Qt::MouseButton mouseButton, Qt::KeyboardModifiers modifiers);
     void openFolder(const TempFolder &folder);
 
     TempFolder m_folder;
-    QPointer<SelectForm> m_form;
 };
 
 void TestRenameList::initTestCase()
@@ -58,16 +54,6 @@ void TestRenameList::initTestCase()
     m_folder.makeFiles(QStringList{"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT", "F.TXT"});
     m_folder.makeFolder("sub");
     QVERIFY(QDir::setCurrent(m_folder.pathText()));
-}
-
-void TestRenameList::init()
-{
-    showForm(m_form);
-}
-
-void TestRenameList::cleanup()
-{
-    closeForm(m_form);
 }
 
 QStringList TestRenameList::renNames() const
@@ -81,12 +67,6 @@ QStringList TestRenameList::renNames() const
 QStringList TestRenameList::numberRows() const
 {
     return static_cast<QStringListModel *>(m_form->List1->model())->stringList();
-}
-
-void TestRenameList::release(QPushButton *button, Qt::MouseButton mouseButton, Qt::KeyboardModifiers modifiers)
-{
-    QTest::mousePress(button, mouseButton, modifiers, button->rect().center());
-    QTest::mouseRelease(button, mouseButton, modifiers, button->rect().center());
 }
 
 void TestRenameList::openFolder(const TempFolder &folder)
@@ -139,16 +119,17 @@ void TestRenameList::numberColumn()
         QItemSelection(m_form->NameList->model()->index(0, 0), m_form->NameList->model()->index(count - 1, 0)),
         QItemSelectionModel::Select);
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    release(m_form->Accept, Qt::LeftButton, {});
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    UiDriver::pressAndRelease(m_form->Accept);
     QCOMPARE(renNames().size(), count);
     QCOMPARE(numberRows(), rows);
     QCOMPARE(MessageBox::shownCount() - before, warns ? 1 : 0);
     if (warns) {
         QCOMPARE(MessageBox::last().title, incrementErrorTitle());
-        QCOMPARE(MessageBox::last().style, 48);
+        QCOMPARE(MessageBox::last().icon, MessageBox::Exclamation);
+        QCOMPARE(MessageBox::last().buttons, MessageBox::OkOnly);
     } else {
-        MessageBox::setNextAnswer(0); // nothing was asked: drop the prepared answer
+        MessageBox::setNextAnswer(BoxAnswer::None); // nothing was asked: drop the prepared answer
     }
     QVERIFY(m_form->Renomear->isEnabled());
 }
@@ -175,12 +156,12 @@ void TestRenameList::releaseOnSelect()
     QFETCH(int, modifiers);
     QFETCH(QStringList, expected);
     UiDriver::clickRow(m_form->NameList, 1);
-    release(m_form->Accept, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+    UiDriver::pressAndRelease(m_form->Accept, Qt::KeyboardModifiers(modifiers), Qt::MouseButton(button));
     QCOMPARE(renNames(), expected);
     QCOMPARE(numberRows().size(), expected.size());
     QVERIFY(m_form->Renomear->isEnabled());
     // A second Shift transfer adds nothing new.
-    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QCOMPARE(renNames().size(), 6);
 }
 
@@ -198,7 +179,7 @@ void TestRenameList::selectionOrderIsSourceOrder()
     UiDriver::clickRow(m_form->NameList, 2);
     UiDriver::clickRow(m_form->NameList, 0, Qt::ControlModifier);
     UiDriver::clickRow(m_form->NameList, 1, Qt::ControlModifier);
-    release(m_form->Accept, Qt::LeftButton, {});
+    UiDriver::pressAndRelease(m_form->Accept);
     QCOMPARE(renNames(), (QStringList{"A.TXT", "B.TXT", "C.TXT"}));
     QCOMPARE(numberRows(), (QStringList{" 1", " 2", " 3"}));
     // The selection of the source list stays as it was.
@@ -218,14 +199,14 @@ void TestRenameList::keyboardOnlyMovesTheFocus()
 void TestRenameList::retransferRebuildsTheColumn()
 {
     UiDriver::clickRow(m_form->NameList, 0);
-    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     m_form->StNumber->setText("10");
     m_form->IncrementValue->setText("-3");
     // Editing the boxes rebuilds nothing; transferring a file already listed does.
     QCOMPARE(numberRows().first(), QStringLiteral(" 1"));
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    release(m_form->Accept, Qt::LeftButton, {});
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    UiDriver::pressAndRelease(m_form->Accept);
     QCOMPARE(renNames().size(), 6);
     QCOMPARE(numberRows(), (QStringList{" 10", " 7", " 4", " 1", "-2", "-5"}));
     QCOMPARE(MessageBox::shownCount() - before, 1);
@@ -234,19 +215,19 @@ void TestRenameList::retransferRebuildsTheColumn()
 
 void TestRenameList::unselect()
 {
-    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     UiDriver::clickRow(m_form->RenFiles, 1);
     UiDriver::clickRow(m_form->RenFiles, 3, Qt::ControlModifier);
     m_form->StNumber->setText("5");
-    release(m_form->Desmarcar, Qt::RightButton, {});
+    UiDriver::pressAndRelease(m_form->Desmarcar, {}, Qt::RightButton);
     QCOMPARE(renNames(), (QStringList{"A.TXT", "C.TXT", "E.TXT", "F.TXT"}));
     QCOMPARE(numberRows(), (QStringList{" 5", " 6", " 7", " 8"}));
     QVERIFY(m_form->Renomear->isEnabled());
     // Nothing selected: nothing removed and the column is not rebuilt.
     m_form->StNumber->setText("50");
-    release(m_form->Desmarcar, Qt::LeftButton, {});
+    UiDriver::pressAndRelease(m_form->Desmarcar);
     QCOMPARE(numberRows().first(), QStringLiteral(" 5"));
-    release(m_form->Desmarcar, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Desmarcar, Qt::ShiftModifier);
     QCOMPARE(renNames(), QStringList());
     QCOMPARE(numberRows(), QStringList());
     QVERIFY(!m_form->Renomear->isEnabled());
@@ -268,7 +249,7 @@ void TestRenameList::doubleClicks()
 
 void TestRenameList::reReadKeepsRenameEnabled()
 {
-    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
     QCOMPARE(renNames(), QStringList());
     QCOMPARE(numberRows(), QStringList());
@@ -283,7 +264,7 @@ void TestRenameList::clickAlignsTheOtherList()
         names << QStringLiteral("F%1.TXT").arg(i, 3, 10, QLatin1Char('0'));
     many.makeFiles(names);
     openFolder(many);
-    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QScrollBar *renBar = m_form->RenFiles->verticalScrollBar();
     QScrollBar *numberBar = m_form->List1->verticalScrollBar();
     renBar->setValue(120);
@@ -314,8 +295,8 @@ void TestRenameList::numbersTooLarge()
     m_form->StNumber->setText(start);
     m_form->IncrementValue->setText(increment);
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QCOMPARE(MessageBox::shownCount() - before, 1);
     QCOMPARE(MessageBox::last().title, numberOutOfRangeTitle());
     QCOMPARE(renNames().size(), 6);
@@ -332,12 +313,12 @@ void TestRenameList::wholeLargeFolder()
     large.makeFiles(names);
     openFolder(large);
     QCOMPARE(m_form->NameList->model()->rowCount(), 100000);
-    release(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 100000);
     QCOMPARE(numberRows().size(), 100000);
     QCOMPARE(numberRows().last(), QStringLiteral(" 100000"));
     QCOMPARE(renNames().last(), QStringLiteral("IMG_099999.JPG"));
-    release(m_form->Desmarcar, Qt::LeftButton, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Desmarcar, Qt::ShiftModifier);
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
 }
 

@@ -1,9 +1,9 @@
 // The whole job as a user does it: pick files, RENAME, choose the extension, rename, and see
 // the folder's new state; every failure stops the run with its message.
-#include "shownform.h"
+#include "mainwindowtest.h"
 
 #include "dirlist.h"
-#include "diskerror.h"
+#include "diskerrorbox.h"
 #include "extension.h"
 #include "filelist.h"
 #include "messagebox.h"
@@ -24,14 +24,12 @@
 
 #include <memory>
 
-class TestRenameRun : public QObject
+class TestRenameRun : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void dialogLook();
     void threeFiles_data();
@@ -56,7 +54,6 @@ private:
     QStringList column(QAbstractItemView *view) const;
 
     std::unique_ptr<TempFolder> m_folder;
-    QPointer<SelectForm> m_form;
 };
 
 void TestRenameRun::initTestCase()
@@ -64,20 +61,9 @@ void TestRenameRun::initTestCase()
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
 }
 
-void TestRenameRun::init()
-{
-    m_folder = std::make_unique<TempFolder>();
-    showForm(m_form);
-}
-
-void TestRenameRun::cleanup()
-{
-    closeForm(m_form);
-    m_folder.reset();
-}
-
 void TestRenameRun::openFolder(const QStringList &files)
 {
+    m_folder = std::make_unique<TempFolder>(); // a fresh folder for each test
     m_folder->makeFiles(files);
     QVERIFY(!m_form->Dir1->setPath(m_folder->path()).failed());
 }
@@ -87,8 +73,7 @@ void TestRenameRun::selectRows(const QList<int> &rows)
     m_form->NameList->clearSelection();
     for (int row : rows)
         UiDriver::clickRow(m_form->NameList, row, Qt::ControlModifier);
-    QTest::mousePress(m_form->Accept, Qt::LeftButton, {}, m_form->Accept->rect().center());
-    QTest::mouseRelease(m_form->Accept, Qt::LeftButton, {}, m_form->Accept->rect().center());
+    UiDriver::pressAndRelease(m_form->Accept);
 }
 
 Extension *TestRenameRun::openDialog()
@@ -161,8 +146,7 @@ void TestRenameRun::threeFiles()
     QFETCH(QString, extension);
     QFETCH(QStringList, after);
     openFolder({"A.TXT", "B.DOC", "C"});
-    QTest::mousePress(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
-    QTest::mouseRelease(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.DOC", "C"}));
     Extension *dialog = openDialog();
     QVERIFY(dialog);
@@ -208,7 +192,7 @@ void TestRenameRun::firstRenameFailsAtOnce()
     selectRows({0});
     QCOMPARE(column(m_form->RenFiles), (QStringList{"UNTITLED0002.TXT", "UNTITLED0001.TXT"}));
     Extension *dialog = openDialog();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QCOMPARE(MessageBox::last().text, DiskErrorMessage(58));
     QCOMPARE(m_folder->entryTexts(), (QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
@@ -216,23 +200,32 @@ void TestRenameRun::firstRenameFailsAtOnce()
 
 void TestRenameRun::cancelAndEscape_data()
 {
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("CANCEL") << false;
-    QTest::newRow("Escape") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click on CANCEL") << "click";
+    QTest::newRow("Escape in the text box") << "escape";
+    QTest::newRow("Enter on CANCEL reached by Tab") << "enter";
 }
 
 void TestRenameRun::cancelAndEscape()
 {
-    QFETCH(bool, escape);
+    QFETCH(QString, how);
     openFolder({"A.TXT", "B.TXT"});
     selectRows({0, 1});
     Extension *dialog = openDialog();
     QPointer<Extension> watch = dialog;
     dialog->ChangeString->setText("doc");
-    if (escape)
-        QTest::keyClick(dialog->ChangeString, Qt::Key_Escape);
-    else
+    if (how == u"click") {
         QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+    } else if (how == u"escape") {
+        QTest::keyClick(dialog->ChangeString, Qt::Key_Escape);
+    } else {
+        // The focus on CANCEL, and Enter there: Enter presses the focused button, not RENAME.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->ChangeString));
+        QTest::keyClick(dialog->ChangeString, Qt::Key_Tab);
+        QTest::keyClick(dialog->Command1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->Command2));
+        QTest::keyClick(dialog->Command2, Qt::Key_Return);
+    }
     QTRY_VERIFY(watch.isNull());
     QCOMPARE(m_folder->entryTexts(), (QStringList{"A.TXT", "B.TXT"}));
     QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT"}));
@@ -271,12 +264,11 @@ void TestRenameRun::negativeIncrement()
     m_form->StNumber->setText(start);
     m_form->IncrementValue->setText("-1");
     // The transfer's own check may warn already; answer it.
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    QTest::mousePress(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
-    QTest::mouseRelease(m_form->Accept, Qt::LeftButton, Qt::ShiftModifier, m_form->Accept->rect().center());
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     Extension *dialog = openDialog();
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QCOMPARE(MessageBox::shownCount() - before, warns ? 1 : 0);
     if (warns)
@@ -293,7 +285,7 @@ void TestRenameRun::incrementZero()
     m_form->IncrementValue->setText("0");
     selectRows({0, 1});
     Extension *dialog = openDialog();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QCOMPARE(MessageBox::last().text, DiskErrorMessage(58));
     QCOMPARE(m_folder->entryTexts(), (QStringList{"B.TXT", "UNTITLED0001.TXT"}));
@@ -316,8 +308,7 @@ void TestRenameRun::listEmptiedWhileOpen()
     openFolder({"A.TXT", "B.TXT"});
     selectRows({0, 1});
     Extension *dialog = openDialog();
-    QTest::mousePress(m_form->Desmarcar, Qt::LeftButton, Qt::ShiftModifier, m_form->Desmarcar->rect().center());
-    QTest::mouseRelease(m_form->Desmarcar, Qt::LeftButton, Qt::ShiftModifier, m_form->Desmarcar->rect().center());
+    UiDriver::pressAndRelease(m_form->Desmarcar, Qt::ShiftModifier);
     const int before = MessageBox::shownCount();
     m_folder->makeFiles(QStringList{"NEW.TXT"});
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
@@ -335,7 +326,7 @@ void TestRenameRun::vanishedSourceIsReported()
     Extension *dialog = openDialog();
     QPointer<Extension> watch = dialog;
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QCOMPARE(MessageBox::shownCount() - before, 1);
     QVERIFY2(MessageBox::last().text.contains(QStringLiteral("53")), qPrintable(MessageBox::last().text));

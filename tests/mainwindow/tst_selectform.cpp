@@ -1,5 +1,5 @@
 // The main window as the user first meets it: places, looks, tab order, keys and QUIT.
-#include "shownform.h"
+#include "mainwindowtest.h"
 
 #include "dirlist.h"
 #include "drivelist.h"
@@ -19,14 +19,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-class TestSelectForm : public QObject
+class TestSelectForm : public MainWindowTest
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void window();
     void controlPlaces_data();
@@ -47,23 +45,12 @@ private slots:
 
 private:
     TempFolder m_folder;
-    QPointer<SelectForm> m_form;
 };
 
 void TestSelectForm::initTestCase()
 {
     m_folder.makeFiles(QStringList{"A.TXT", "B.TXT"});
     QVERIFY(QDir::setCurrent(m_folder.pathText()));
-}
-
-void TestSelectForm::init()
-{
-    showForm(m_form);
-}
-
-void TestSelectForm::cleanup()
-{
-    closeForm(m_form);
 }
 
 void TestSelectForm::window()

@@ -24,6 +24,13 @@ void doubleClickRow(QAbstractItemView *view, int row)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
+void pressAndRelease(QWidget *control, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
+{
+    const QPoint at = control->rect().center();
+    QTest::mousePress(control, button, modifiers, at);
+    QTest::mouseRelease(control, button, modifiers, at);
+}
+
 QStringList visibleTopLevels()
 {
     QStringList names;

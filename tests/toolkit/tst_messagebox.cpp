@@ -1,4 +1,4 @@
-// Message boxes by style value: real boxes closed with Enter and Escape, and the prepared answer
+// Message boxes by button set and icon: real boxes closed with Enter and Escape, and the prepared answer
 // that lets other tests record a box without showing it.
 #include "messagebox.h"
 #include "nextbox.h"
@@ -21,46 +21,50 @@ private slots:
 
 void TestMessageBox::realBox_data()
 {
-    QTest::addColumn<int>("style");
+    QTest::addColumn<MessageBox::Buttons>("buttonSet");
+    QTest::addColumn<MessageBox::Icon>("iconValue");
     QTest::addColumn<Qt::Key>("key");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<BoxAnswer>("answer");
     QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QMessageBox::StandardButtons>("buttons");
 
     using B = QMessageBox;
-    QTest::newRow("OK only, Escape") << 48 << Qt::Key_Escape << int(MessageBox::Ok) << B::Warning
-                                     << B::StandardButtons(B::Ok);
-    QTest::newRow("OK only, Enter") << 48 << Qt::Key_Return << int(MessageBox::Ok) << B::Warning
-                                    << B::StandardButtons(B::Ok);
-    QTest::newRow("OK only, keypad Enter, no icon")
-        << 0 << Qt::Key_Enter << int(MessageBox::Ok) << B::NoIcon << B::StandardButtons(B::Ok);
-    QTest::newRow("OK/Cancel, Escape") << 1 + 32 << Qt::Key_Escape << int(MessageBox::Cancel) << B::Question
-                                       << (B::Ok | B::Cancel);
-    QTest::newRow("OK/Cancel, Enter") << 1 + 32 << Qt::Key_Return << int(MessageBox::Ok) << B::Question
-                                      << (B::Ok | B::Cancel);
-    QTest::newRow("Abort/Retry/Ignore, Enter")
-        << 2 + 16 << Qt::Key_Return << int(MessageBox::Abort) << B::Critical << (B::Abort | B::Retry | B::Ignore);
-    QTest::newRow("Yes/No/Cancel, Escape")
-        << 3 + 64 << Qt::Key_Escape << int(MessageBox::Cancel) << B::Information << (B::Yes | B::No | B::Cancel);
-    QTest::newRow("Yes/No, Escape") << 4 << Qt::Key_Escape << int(MessageBox::No) << B::NoIcon << (B::Yes | B::No);
-    QTest::newRow("Yes/No, Enter") << 4 << Qt::Key_Return << int(MessageBox::Yes) << B::NoIcon << (B::Yes | B::No);
-    QTest::newRow("Retry/Cancel, Enter") << 5 + 48 << Qt::Key_Return << int(MessageBox::Retry) << B::Warning
-                                         << (B::Retry | B::Cancel);
+    QTest::newRow("OK only, Escape") << MessageBox::OkOnly << MessageBox::Exclamation << Qt::Key_Escape << BoxAnswer::Ok
+                                     << B::Warning << B::StandardButtons(B::Ok);
+    QTest::newRow("OK only, Enter") << MessageBox::OkOnly << MessageBox::Exclamation << Qt::Key_Return << BoxAnswer::Ok
+                                    << B::Warning << B::StandardButtons(B::Ok);
+    QTest::newRow("OK only, keypad Enter, no icon") << MessageBox::OkOnly << MessageBox::NoIcon << Qt::Key_Enter
+                                                    << BoxAnswer::Ok << B::NoIcon << B::StandardButtons(B::Ok);
+    QTest::newRow("OK/Cancel, Escape") << MessageBox::OkCancel << MessageBox::Question << Qt::Key_Escape
+                                       << BoxAnswer::Cancel << B::Question << (B::Ok | B::Cancel);
+    QTest::newRow("OK/Cancel, Enter") << MessageBox::OkCancel << MessageBox::Question << Qt::Key_Return << BoxAnswer::Ok
+                                      << B::Question << (B::Ok | B::Cancel);
+    QTest::newRow("Abort/Retry/Ignore, Enter") << MessageBox::AbortRetryIgnore << MessageBox::Critical << Qt::Key_Return
+                                               << BoxAnswer::Abort << B::Critical << (B::Abort | B::Retry | B::Ignore);
+    QTest::newRow("Yes/No/Cancel, Escape") << MessageBox::YesNoCancel << MessageBox::Information << Qt::Key_Escape
+                                           << BoxAnswer::Cancel << B::Information << (B::Yes | B::No | B::Cancel);
+    QTest::newRow("Yes/No, Escape") << MessageBox::YesNo << MessageBox::NoIcon << Qt::Key_Escape << BoxAnswer::No
+                                    << B::NoIcon << (B::Yes | B::No);
+    QTest::newRow("Yes/No, Enter") << MessageBox::YesNo << MessageBox::NoIcon << Qt::Key_Return << BoxAnswer::Yes
+                                   << B::NoIcon << (B::Yes | B::No);
+    QTest::newRow("Retry/Cancel, Enter") << MessageBox::RetryCancel << MessageBox::Exclamation << Qt::Key_Return
+                                         << BoxAnswer::Retry << B::Warning << (B::Retry | B::Cancel);
 }
 
 void TestMessageBox::realBox()
 {
-    QFETCH(int, style);
+    QFETCH(MessageBox::Buttons, buttonSet);
+    QFETCH(MessageBox::Icon, iconValue);
     QFETCH(Qt::Key, key);
-    QFETCH(int, answer);
+    QFETCH(BoxAnswer, answer);
     QFETCH(QMessageBox::Icon, icon);
     QFETCH(QMessageBox::StandardButtons, buttons);
 
     const int before = MessageBox::shownCount();
     NextBox next(key);
     // Looks like markup, but is shown as given.
-    const int result =
-        MessageBox::show(nullptr, QStringLiteral("<b>Disk</b> is full."), QStringLiteral("TITLE"), style);
+    const BoxAnswer result = MessageBox::show(nullptr, QStringLiteral("<b>Disk</b> is full."), QStringLiteral("TITLE"),
+                                              buttonSet, iconValue);
 
     QVERIFY2(next.seen, "no modal box was shown");
     QVERIFY2(next.closedByKey, "the key did not close the box");
@@ -70,7 +74,8 @@ void TestMessageBox::realBox()
     QCOMPARE(next.icon, icon);
     QCOMPARE(next.buttons, buttons);
     QCOMPARE(MessageBox::shownCount(), before + 1);
-    QCOMPARE(MessageBox::last().style, style);
+    QCOMPARE(MessageBox::last().buttons, buttonSet);
+    QCOMPARE(MessageBox::last().icon, iconValue);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -78,7 +83,7 @@ void TestMessageBox::carriageReturnsBreakLines()
 {
     const QString text = QStringLiteral("one\rtwo\r\nthree");
     NextBox next(Qt::Key_Escape);
-    MessageBox::show(nullptr, text, QStringLiteral("LINES"), 0);
+    MessageBox::show(nullptr, text, QStringLiteral("LINES"), MessageBox::OkOnly, MessageBox::NoIcon);
     QVERIFY(next.seen);
     QCOMPARE(next.text, QStringLiteral("one\ntwo\nthree"));
     QCOMPARE(MessageBox::last().text, text); // recorded as asked
@@ -87,18 +92,22 @@ void TestMessageBox::carriageReturnsBreakLines()
 void TestMessageBox::preparedAnswerIsUsedOnce()
 {
     const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Retry);
-    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("first"), QStringLiteral("ONE"), 5 + 48), int(MessageBox::Retry));
+    MessageBox::setNextAnswer(BoxAnswer::Retry);
+    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("first"), QStringLiteral("ONE"), MessageBox::RetryCancel,
+                              MessageBox::Exclamation),
+             BoxAnswer::Retry);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(MessageBox::shownCount(), before + 1);
     QCOMPARE(MessageBox::last().text, QStringLiteral("first"));
     QCOMPARE(MessageBox::last().title, QStringLiteral("ONE"));
-    QCOMPARE(MessageBox::last().style, 5 + 48);
+    QCOMPARE(MessageBox::last().buttons, MessageBox::RetryCancel);
+    QCOMPARE(MessageBox::last().icon, MessageBox::Exclamation);
 
     // The next box is a real one again.
     NextBox next(Qt::Key_Escape);
-    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("second"), QStringLiteral("TWO"), 5 + 48),
-             int(MessageBox::Cancel));
+    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("second"), QStringLiteral("TWO"), MessageBox::RetryCancel,
+                              MessageBox::Exclamation),
+             BoxAnswer::Cancel);
     QVERIFY(next.seen);
     QCOMPARE(MessageBox::shownCount(), before + 2);
     QCOMPARE(MessageBox::last().text, QStringLiteral("second"));
@@ -106,10 +115,12 @@ void TestMessageBox::preparedAnswerIsUsedOnce()
 
 void TestMessageBox::preparedAnswerCanBeDropped()
 {
-    MessageBox::setNextAnswer(MessageBox::Cancel);
-    MessageBox::setNextAnswer(0);
+    MessageBox::setNextAnswer(BoxAnswer::Cancel);
+    MessageBox::setNextAnswer(BoxAnswer::None);
     NextBox next(Qt::Key_Return);
-    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("real"), QStringLiteral("REAL"), 1), int(MessageBox::Ok));
+    QCOMPARE(MessageBox::show(nullptr, QStringLiteral("real"), QStringLiteral("REAL"), MessageBox::OkCancel,
+                              MessageBox::NoIcon),
+             BoxAnswer::Ok);
     QVERIFY(next.seen);
 }
 

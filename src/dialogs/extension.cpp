@@ -1,7 +1,7 @@
 #include "extension.h"
 
+#include "extensionlayout.h"
 #include "fonts.h"
-#include "twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -11,8 +11,6 @@
 #include <limits>
 
 namespace {
-constexpr QSize ClientSize(546, 281);
-
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, TwipsRect place, const QFont &font)
 {
     auto *label = new QLabel(text, parent);
@@ -32,47 +30,48 @@ Extension::Extension(QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
-    setFixedSize(ClientSize);
+    setFixedSize(ExtensionLayout::ClientSize);
     setAutoFillBackground(true);
     QPalette look = palette();
     look.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(look);
 
-    Label5 = makeLabel(this, "Label5", QStringLiteral("What To Do ?"), {240, 240, 7695, 375}, arialFont(18, true));
+    Label5 = makeLabel(this, "Label5", QStringLiteral("What To Do ?"), ExtensionLayout::Label5, arialFont(18, true));
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label1 = makeLabel(this, "Label1",
                        QStringLiteral("Rename the files sequentially and use the following name as extension to the "
                                       "target file(s) name"),
-                       {480, 960, 7215, 495}, arialFont(9.75, true));
+                       ExtensionLayout::Label1, arialFont(9.75, true));
 
     ChangeString = new QLineEdit(QStringLiteral("*"), this);
     ChangeString->setObjectName(QStringLiteral("ChangeString"));
-    ChangeString->setGeometry(TwipsRect{480, 1560, 5295, 375}.pixels());
+    ChangeString->setGeometry(ExtensionLayout::ChangeString.pixels());
     // "(up to 255 characters)" only informs: the box itself sets no limit.
     ChangeString->setMaxLength(std::numeric_limits<int>::max());
     ChangeString->setAccessibleName(QStringLiteral("extension of the target files"));
 
-    ChangeLabel = makeLabel(this, "ChangeLabel", QStringLiteral("(up to 255 characters)"), {6000, 1560, 1695, 375},
+    ChangeLabel = makeLabel(this, "ChangeLabel", QStringLiteral("(up to 255 characters)"), ExtensionLayout::ChangeLabel,
                             arialFont(8.25, false));
     ChangeNote1 =
         makeLabel(this, "ChangeNote1",
                   QStringLiteral("FILL THIS BOX WITH AN ASTERISK IF YOU WANT TO KEEP THE EXTENSION UNTOUCHED."),
-                  {480, 2040, 7095, 495}, arialFont(9, false));
+                  ExtensionLayout::ChangeNote1, arialFont(9, false));
     ChangeNote2 = makeLabel(
         this, "ChangeNote2",
         QStringLiteral("IF YOU LEAVE THIS BOX EMPTY THE PROGRAM WILL GENERATE TARGET FILES WITHOUT EXTENSION"),
-        {480, 2640, 7095, 495}, arialFont(9, false));
+        ExtensionLayout::ChangeNote2, arialFont(9, false));
 
     Command1 = new QPushButton(QStringLiteral("&RENAME"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect{1680, 3360, 2055, 495}.pixels());
+    Command1->setGeometry(ExtensionLayout::Command1.pixels());
     Command1->setFont(arialFont(9.75, true));
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("&CANCEL"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect{4440, 3360, 2055, 495}.pixels());
+    Command2->setGeometry(ExtensionLayout::Command2.pixels());
     Command2->setFont(arialFont(9.75, false));
-    Command2->setAutoDefault(false);
+    // A focused CANCEL takes Enter itself; only elsewhere does Enter reach the default RENAME.
+    Command2->setAutoDefault(true);
 
     for (QLabel *label : {Label5, Label1, ChangeLabel, ChangeNote1, ChangeNote2}) {
         label->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "selectform.h"
+
+#include <QObject>
+#include <QPointer>
+
+// The base of the main-window tests: before each test the main window is shown and active as
+// the user gets it, and any Qt warning fails the test; after it the window is closed with
+// nothing left on screen and no prepared box answer left over.
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    QPointer<SelectForm> m_form;
+
+private slots:
+    void init();
+    void cleanup();
+};
