@@ -21,15 +21,13 @@ RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray>
 
     // What stays the same from file to file is encoded once; only the number text changes.
     const QByteArray prefix = QFile::encodeName(parameters.prefix);
-    const bool keepOwnExtension = KeepsOwnExtension(parameters.extensionText);
-    const QByteArray typedExtension = keepOwnExtension ? QByteArray() : QFile::encodeName(parameters.extensionText);
+    const QByteArray extensionText = QFile::encodeName(parameters.extensionText);
     NumberSequence sequence(parameters.startText, parameters.incrementText);
     QByteArray newName;
 
     for (std::size_t i = 0; i < names.size(); ++i) {
         const QByteArray &oldName = names[i];
-        NewNameBytes(newName, prefix, sequence.bytes(),
-                     keepOwnExtension ? ExtractExtensionBytes(oldName) : QByteArrayView(typedExtension));
+        NewName(newName, prefix, sequence.bytes(), extensionText, oldName);
         if (platform::FileError error = target.rename(oldName, newName)) {
             // The number is not advanced: the failing file and those after it keep their names.
             outcome.failedIndex = qsizetype(i);

@@ -35,38 +35,20 @@ QString PadNumber(double number, const QString &previous)
     return text;
 }
 
-QString ExtractExtension(const QString &Value)
-{
-    const qsizetype dot = Value.indexOf(u'.');
-    return dot < 0 ? QString() : Value.mid(dot + 1);
-}
-
-QByteArrayView ExtractExtensionBytes(QByteArrayView fileName)
+QByteArrayView ExtractExtension(QByteArrayView fileName)
 {
     const qsizetype dot = fileName.indexOf('.');
     return dot < 0 ? QByteArrayView() : fileName.sliced(dot + 1);
 }
 
-bool KeepsOwnExtension(const QString &extensionText)
+void NewName(QByteArray &name, QByteArrayView prefix, QByteArrayView numberText, QByteArrayView extensionText,
+             QByteArrayView oldName)
 {
-    return extensionText == u"*";
-}
-
-QString NewName(const QString &prefix, const QString &numberText, const QString &extensionText, const QString &fileName)
-{
-    const QString extension = KeepsOwnExtension(extensionText) ? ExtractExtension(fileName) : extensionText;
-    QString name = prefix + numberText;
-    // An empty extension leaves no dot behind: the file gets no extension at all.
-    if (!extension.isEmpty())
-        name += u'.' + extension;
-    return name;
-}
-
-void NewNameBytes(QByteArray &name, QByteArrayView prefix, QByteArrayView numberText, QByteArrayView extension)
-{
+    const QByteArrayView extension = extensionText == "*" ? ExtractExtension(oldName) : extensionText;
     name.resize(0); // keeps the buffer for the next file
     name.append(prefix);
     name.append(numberText);
+    // An empty extension leaves no dot behind: the file gets no extension at all.
     if (!extension.isEmpty()) {
         name.append('.');
         name.append(extension);

@@ -25,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -410,7 +411,7 @@ void SelectForm::alignScroll(QListView *from, QListView *to)
 
 QString SelectForm::ExtractExtension(const QString &Value) const
 {
-    return ::ExtractExtension(Value);
+    return QFile::decodeName(::ExtractExtension(QFile::encodeName(Value)).toByteArray());
 }
 
 void SelectForm::openExtensionDialog()

@@ -1,5 +1,5 @@
-// The new names of a run: number texts with their zeros, the extension rule, and the bytes form
-// used for names that are not valid UTF-8.
+// The new names of a run: number texts with their zeros, the extension rule, and names that are
+// not valid UTF-8.
 #include "targetnames.h"
 
 #include <QFile>
@@ -18,9 +18,9 @@ private slots:
     void extractExtension();
     void newName_data();
     void newName();
-    void newNameBytesKeepsTheBytesOfTheOwnExtension_data();
-    void newNameBytesKeepsTheBytesOfTheOwnExtension();
-    void newNameBytesReusesItsBuffer();
+    void newNameKeepsTheBytesOfTheOwnExtension_data();
+    void newNameKeepsTheBytesOfTheOwnExtension();
+    void newNameReusesItsBuffer();
 };
 
 namespace {
@@ -87,8 +87,7 @@ void TestTargetNames::numberTexts()
     NumberSequence sequence(start, increment);
     QStringList texts;
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        texts << sequence.text();
-        QCOMPARE(sequence.bytes(), QFile::encodeName(sequence.text()));
+        texts << QFile::decodeName(sequence.bytes());
         sequence.advance();
     }
     QCOMPARE(texts, expected);
@@ -149,8 +148,7 @@ void TestTargetNames::extractExtension()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(ExtractExtension(name), expected);
-    QCOMPARE(ExtractExtensionBytes(QFile::encodeName(name)), QFile::encodeName(expected));
+    QCOMPARE(ExtractExtension(QFile::encodeName(name)), QFile::encodeName(expected));
 }
 
 void TestTargetNames::newName_data()
@@ -233,18 +231,13 @@ void TestTargetNames::newName()
     QFETCH(QString, extensionText);
     QFETCH(QString, expected);
 
-    QCOMPARE(NewName(prefix, numberText, extensionText, fileName), expected);
-
-    // The bytes form, as the run puts it together, gives the same name.
-    const QByteArray fileBytes = QFile::encodeName(fileName);
-    const QByteArray typed = QFile::encodeName(extensionText);
     QByteArray name;
-    NewNameBytes(name, QFile::encodeName(prefix), QFile::encodeName(numberText),
-                 KeepsOwnExtension(extensionText) ? ExtractExtensionBytes(fileBytes) : QByteArrayView(typed));
-    QCOMPARE(name, QFile::encodeName(expected));
+    NewName(name, QFile::encodeName(prefix), QFile::encodeName(numberText), QFile::encodeName(extensionText),
+            QFile::encodeName(fileName));
+    QCOMPARE(QFile::decodeName(name), expected);
 }
 
-void TestTargetNames::newNameBytesKeepsTheBytesOfTheOwnExtension_data()
+void TestTargetNames::newNameKeepsTheBytesOfTheOwnExtension_data()
 {
     QTest::addColumn<QByteArray>("fileName");
     QTest::addColumn<QByteArray>("expected");
@@ -254,21 +247,21 @@ void TestTargetNames::newNameBytesKeepsTheBytesOfTheOwnExtension_data()
     QTest::newRow("invalid UTF-8 without a dot") << QByteArray("\xff\xfe") << QByteArray("UNTITLED0001");
 }
 
-void TestTargetNames::newNameBytesKeepsTheBytesOfTheOwnExtension()
+void TestTargetNames::newNameKeepsTheBytesOfTheOwnExtension()
 {
     QFETCH(QByteArray, fileName);
     QFETCH(QByteArray, expected);
     QByteArray name;
-    NewNameBytes(name, "UNTITLED", "0001", ExtractExtensionBytes(fileName));
+    NewName(name, "UNTITLED", "0001", "*", fileName);
     QCOMPARE(name, expected);
 }
 
-void TestTargetNames::newNameBytesReusesItsBuffer()
+void TestTargetNames::newNameReusesItsBuffer()
 {
     // A shorter name after a longer one must not keep the longer one's tail.
     QByteArray name;
-    NewNameBytes(name, "UNTITLED", "0001", "tar.gz");
-    NewNameBytes(name, "U", "2", {});
+    NewName(name, "UNTITLED", "0001", "*", "archive.tar.gz");
+    NewName(name, "U", "2", "", "archive.tar.gz");
     QCOMPARE(name, QByteArray("U2"));
 }
 
