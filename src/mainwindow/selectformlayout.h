@@ -4,7 +4,7 @@
 
 #include <QSize>
 
-// Where every control of the main window sits, in twips as the window was designed. The painted
+// Where every control of the main window sits, in twips (15 to the pixel). The painted
 // background draws its panels from the same table.
 namespace SelectFormLayout {
 

@@ -96,10 +96,12 @@ void TestNumbers::textToNumberIgnoresTheLocale()
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        QSKIP("no locale with a decimal comma installed");
+        QSKIP("no locale with a decimal comma installed (tools/install-deps makes de_DE.UTF-8)");
+    const QByteArray point(std::localeconv()->decimal_point);
     const double value = TextToNumber(u"2.5");
     const QString text = NumberDisplayText(2.5);
     std::setlocale(LC_NUMERIC, saved.constData());
+    QCOMPARE(point, QByteArray(","));
     QCOMPARE(value, 2.5);
     QCOMPARE(text, QStringLiteral(" 2.5"));
 }

@@ -79,7 +79,8 @@ private:
             if (S_ISLNK(st.st_mode)) {
                 char target[256];
                 const ssize_t length = ::readlink(path.constData(), target, sizeof target);
-                state << text + "->" + QFile::decodeName(QByteArray(target, int(length)));
+                QVERIFY2(length >= 0 && length < ssize_t(sizeof target), path.constData());
+                state << text + "->" + QFile::decodeName(QByteArray(target, qsizetype(length)));
             } else if (S_ISDIR(st.st_mode)) {
                 state << text + '/';
                 describe(path, text + '/', state);

@@ -32,16 +32,12 @@ private slots:
     void initTestCase();
 
     void dialogLook();
-    void threeFiles_data();
-    void threeFiles();
+    void run_data();
+    void run();
     void collisionWithAnExistingFile();
-    void firstRenameFailsAtOnce();
     void cancelAndEscape_data();
     void cancelAndEscape();
     void enterInTheTextBoxRenames();
-    void negativeIncrement_data();
-    void negativeIncrement();
-    void incrementZero();
     void renameAgainWhileOpenKeepsTheText();
     void listEmptiedWhileOpen();
     void vanishedSourceIsReported();
@@ -131,34 +127,99 @@ void TestRenameRun::dialogLook()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-void TestRenameRun::threeFiles_data()
+void TestRenameRun::run_data()
 {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QList<QList<int>>>("transfers"); // each a SELECT of these rows; none: Shift + SELECT
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("increment");
     QTest::addColumn<QString>("extension");
-    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("onDisk");
+    QTest::addColumn<bool>("renameOK");
+    QTest::addColumn<QString>("box"); // the text of the box the run shows, empty for none
+
+    const QStringList abc{"A.TXT", "B.DOC", "C"};
+    const QStringList threeTxt{"A.TXT", "B.TXT", "C.TXT"};
+    const QList<QList<int>> all{{}};
+    const QString collision = DiskErrorMessage(58);
     QTest::newRow("* keeps each extension")
-        << "*" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.DOC", "UNTITLED0003"};
-    QTest::newRow("TXT for all") << "TXT" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT", "UNTITLED0003.TXT"};
-    QTest::newRow("empty: no extension") << "" << QStringList{"UNTITLED0001", "UNTITLED0002", "UNTITLED0003"};
+        << abc << all << "0001"
+        << "0001"
+        << "*" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.DOC", "UNTITLED0003"} << true << "";
+    QTest::newRow("TXT for all") << abc << all << "0001"
+                                 << "0001"
+                                 << "TXT" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT", "UNTITLED0003.TXT"}
+                                 << true << "";
+    QTest::newRow("empty: no extension") << abc << all << "0001"
+                                         << "0001"
+                                         << "" << QStringList{"UNTITLED0001", "UNTITLED0002", "UNTITLED0003"} << true
+                                         << "";
+    QTest::newRow("list order, not folder order: the first rename fails at once")
+        << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"} << QList<QList<int>>{{1}, {0}} << "0001"
+        << "0001"
+        << "*" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"} << false << collision;
+    QTest::newRow("0005 -1: last number 3, runs")
+        << threeTxt << all << "0005"
+        << "-1"
+        << "*" << QStringList{"UNTITLED0003.TXT", "UNTITLED0004.TXT", "UNTITLED0005.TXT"} << true << "";
+    QTest::newRow("0001 -1: last number -1, warns and renames nothing")
+        << threeTxt << all << "0001"
+        << "-1"
+        << "*" << threeTxt << true << incrementErrorText();
+    QTest::newRow("increment 0: the second name is taken")
+        << QStringList{"A.TXT", "B.TXT"} << QList<QList<int>>{{0, 1}} << "0001"
+        << "0"
+        << "*" << QStringList{"B.TXT", "UNTITLED0001.TXT"} << false << collision;
 }
 
-void TestRenameRun::threeFiles()
+void TestRenameRun::run()
 {
+    QFETCH(QStringList, files);
+    QFETCH(QList<QList<int>>, transfers);
+    QFETCH(QString, start);
+    QFETCH(QString, increment);
     QFETCH(QString, extension);
-    QFETCH(QStringList, after);
-    openFolder({"A.TXT", "B.DOC", "C"});
-    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
-    QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.DOC", "C"}));
+    QFETCH(QStringList, onDisk);
+    QFETCH(bool, renameOK);
+    QFETCH(QString, box);
+
+    openFolder(files);
+    m_form->StNumber->setText(start);
+    m_form->IncrementValue->setText(increment);
+    for (const QList<int> &rows : transfers) {
+        // The transfer's own check may warn already; answer it.
+        MessageBox::setNextAnswer(BoxAnswer::Ok);
+        if (rows.isEmpty())
+            UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+        else
+            selectRows(rows);
+        MessageBox::setNextAnswer(BoxAnswer::None);
+    }
+    const QStringList listed = column(m_form->RenFiles);
     Extension *dialog = openDialog();
     QVERIFY(dialog);
     QPointer<Extension> watch = dialog;
     dialog->ChangeString->setText(extension);
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+    QCOMPARE(MessageBox::shownCount() - before, box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty())
+        QCOMPARE(MessageBox::last().text, box);
     QTRY_VERIFY(watch.isNull());
-    QCOMPARE(m_folder->entryTexts(), after);
-    QCOMPARE(column(m_form->NameList), after);
-    QCOMPARE(column(m_form->RenFiles), QStringList());
-    QCOMPARE(column(m_form->List1), QStringList());
-    QVERIFY(m_form->RenameOK);
+    QCOMPARE(m_folder->entryTexts(), onDisk);
+    QCOMPARE(m_form->RenameOK, renameOK);
+    if (renameOK) {
+        // Re-read: the source list shows the folder, the rename list and the column are empty.
+        QCOMPARE(column(m_form->NameList), onDisk);
+        QCOMPARE(column(m_form->RenFiles), QStringList());
+        QCOMPARE(column(m_form->List1), QStringList());
+    } else {
+        // No re-read: the lists show what they showed before the run.
+        QCOMPARE(column(m_form->NameList), files);
+        QCOMPARE(column(m_form->RenFiles), listed);
+    }
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -183,19 +244,6 @@ void TestRenameRun::collisionWithAnExistingFile()
     // No re-read: the lists show what they showed before the run.
     QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT", "C.TXT"}));
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT", "C.TXT", "UNTITLED0002.TXT"}));
-}
-
-void TestRenameRun::firstRenameFailsAtOnce()
-{
-    openFolder({"UNTITLED0001.TXT", "UNTITLED0002.TXT"});
-    selectRows({1});
-    selectRows({0});
-    QCOMPARE(column(m_form->RenFiles), (QStringList{"UNTITLED0002.TXT", "UNTITLED0001.TXT"}));
-    Extension *dialog = openDialog();
-    MessageBox::setNextAnswer(BoxAnswer::Ok);
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    QCOMPARE(MessageBox::last().text, DiskErrorMessage(58));
-    QCOMPARE(m_folder->entryTexts(), (QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
 }
 
 void TestRenameRun::cancelAndEscape_data()
@@ -243,52 +291,6 @@ void TestRenameRun::enterInTheTextBoxRenames()
     QTest::keyClick(dialog->ChangeString, Qt::Key_Return);
     QTRY_VERIFY(watch.isNull());
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
-}
-
-void TestRenameRun::negativeIncrement_data()
-{
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<bool>("warns");
-    QTest::newRow("0005 -1: last 3, runs")
-        << "0005" << QStringList{"UNTITLED0003.TXT", "UNTITLED0004.TXT", "UNTITLED0005.TXT"} << false;
-    QTest::newRow("0001 -1: last -1, warns") << "0001" << QStringList{"A.TXT", "B.TXT", "C.TXT"} << true;
-}
-
-void TestRenameRun::negativeIncrement()
-{
-    QFETCH(QString, start);
-    QFETCH(QStringList, after);
-    QFETCH(bool, warns);
-    openFolder({"A.TXT", "B.TXT", "C.TXT"});
-    m_form->StNumber->setText(start);
-    m_form->IncrementValue->setText("-1");
-    // The transfer's own check may warn already; answer it.
-    MessageBox::setNextAnswer(BoxAnswer::Ok);
-    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
-    Extension *dialog = openDialog();
-    const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(BoxAnswer::Ok);
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    QCOMPARE(MessageBox::shownCount() - before, warns ? 1 : 0);
-    if (warns)
-        QCOMPARE(MessageBox::last().title, incrementErrorTitle());
-    QCOMPARE(m_folder->entryTexts(), after);
-    // Both ways the folder is re-read.
-    QCOMPARE(column(m_form->RenFiles), QStringList());
-    QCOMPARE(column(m_form->NameList), after);
-}
-
-void TestRenameRun::incrementZero()
-{
-    openFolder({"A.TXT", "B.TXT"});
-    m_form->IncrementValue->setText("0");
-    selectRows({0, 1});
-    Extension *dialog = openDialog();
-    MessageBox::setNextAnswer(BoxAnswer::Ok);
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    QCOMPARE(MessageBox::last().text, DiskErrorMessage(58));
-    QCOMPARE(m_folder->entryTexts(), (QStringList{"B.TXT", "UNTITLED0001.TXT"}));
 }
 
 void TestRenameRun::renameAgainWhileOpenKeepsTheText()

@@ -1,5 +1,6 @@
 #include "tempfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -8,9 +9,25 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
-TempFolder::TempFolder()
+namespace {
+
+// In memory where the machine has a tmpfs for it that holds the largest test folder (100,000
+// files): making them there costs no disk.
+QString temporaryTemplate()
+{
+    struct statvfs fs;
+    if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &fs) == 0 && fs.f_favail >= 200000 &&
+        fs.f_bavail * fs.f_frsize >= 64u << 20)
+        return QStringLiteral("/dev/shm/tallyo-test-XXXXXX");
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("tallyo-test-XXXXXX"));
+}
+
+} // namespace
+
+TempFolder::TempFolder() : m_dir(temporaryTemplate())
 {
     QVERIFY2(m_dir.isValid(), "cannot make a temporary folder");
 }

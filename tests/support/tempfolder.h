@@ -7,7 +7,8 @@
 #include <initializer_list>
 #include <vector>
 
-// A sealed temporary folder that makes named files and reads back what it holds.
+// A sealed temporary folder, on /dev/shm where there is one, that makes named files and reads
+// back what it holds.
 class TempFolder
 {
 public:
