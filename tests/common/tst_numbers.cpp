@@ -2,6 +2,8 @@
 // names show it.
 #include "numbers.h"
 
+#include "warnings.h"
+
 #include <QTest>
 
 #include <cfloat>
@@ -14,6 +16,7 @@ class TestNumbers : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void textToNumber_data();
     void textToNumber();
     void textToNumberClampsHugeDigitStrings_data();

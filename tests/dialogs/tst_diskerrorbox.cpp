@@ -6,6 +6,8 @@
 #include "nextbox.h"
 #include "tempfolder.h"
 
+#include "warnings.h"
+
 #include <QTest>
 
 class TestDiskErrorBox : public QObject
@@ -13,6 +15,7 @@ class TestDiskErrorBox : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void showsTheTablesMessage_data();
     void showsTheTablesMessage();
     void numberWithoutMessageShowsNothing();

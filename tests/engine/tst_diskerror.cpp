@@ -2,6 +2,8 @@
 // box tells the caller to go on.
 #include "diskerror.h"
 
+#include "warnings.h"
+
 #include <QTest>
 
 class TestDiskError : public QObject
@@ -9,6 +11,7 @@ class TestDiskError : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void message_data();
     void message();
     void numberWithoutMessage_data();

@@ -3,7 +3,9 @@
 #include "renamerun.h"
 #include "tempfolder.h"
 
+#include "warnings.h"
 #include <QFile>
+
 #include <QTest>
 
 #include <dirent.h>
@@ -15,6 +17,7 @@ class TestRunRenames : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void run_data();
     void run();
     void folderThatCannotBeOpened();

@@ -2,7 +2,9 @@
 // not valid UTF-8.
 #include "targetnames.h"
 
+#include "warnings.h"
 #include <QFile>
+
 #include <QTest>
 
 class TestTargetNames : public QObject
@@ -10,6 +12,7 @@ class TestTargetNames : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void numberTexts_data();
     void numberTexts();
     void padNumber_data();

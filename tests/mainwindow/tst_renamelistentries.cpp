@@ -3,7 +3,9 @@
 #include "namelistmodel.h"
 #include "renamelist.h"
 
+#include "warnings.h"
 #include <QStringListModel>
+
 #include <QTest>
 
 class TestRenameListEntries : public QObject
@@ -11,6 +13,7 @@ class TestRenameListEntries : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void namesAreTheirBytes();
     void removedNameCanComeBack();
     void columnTooLargeStaysAsItWas();

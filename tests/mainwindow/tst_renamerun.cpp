@@ -37,7 +37,8 @@ private slots:
     void collisionWithAnExistingFile();
     void cancelAndEscape_data();
     void cancelAndEscape();
-    void enterInTheTextBoxRenames();
+    void enterRenames_data();
+    void enterRenames();
     void renameAgainWhileOpenKeepsTheText();
     void listEmptiedWhileOpen();
     void vanishedSourceIsReported();
@@ -282,13 +283,24 @@ void TestRenameRun::cancelAndEscape()
     QCOMPARE(dialog->ChangeString->text(), QStringLiteral("*"));
 }
 
-void TestRenameRun::enterInTheTextBoxRenames()
+void TestRenameRun::enterRenames_data()
 {
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("in the text box: the default RENAME") << 0;
+    QTest::newRow("on RENAME reached by Tab") << 1;
+}
+
+void TestRenameRun::enterRenames()
+{
+    QFETCH(int, tabs);
     openFolder({"A.TXT"});
     selectRows({0});
     Extension *dialog = openDialog();
     QPointer<Extension> watch = dialog;
-    QTest::keyClick(dialog->ChangeString, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dialog->ChangeString));
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(watch.isNull());
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
 }

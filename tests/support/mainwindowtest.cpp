@@ -2,16 +2,13 @@
 
 #include "messagebox.h"
 #include "uidriver.h"
+#include "warnings.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 void MainWindowTest::init()
 {
-    // Every warning fails the test, but one: a real message box sets its size hints, which the
-    // offscreen platform cannot pass on and says so.
-    QTest::failOnWarning(
-        QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints\\(\\)$)")));
+    failOnUnexpectedWarnings();
     m_form = new SelectForm;
     m_form->show();
     m_form->activateWindow();

@@ -3,8 +3,10 @@
 #include "messagebox.h"
 #include "nextbox.h"
 
+#include "warnings.h"
 #include <QApplication>
 #include <QMessageBox>
+
 #include <QTest>
 
 class TestMessageBox : public QObject
@@ -12,6 +14,7 @@ class TestMessageBox : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void realBox_data();
     void realBox();
     void carriageReturnsBreakLines();

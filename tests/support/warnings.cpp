@@ -1,0 +1,10 @@
+#include "warnings.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+void failOnUnexpectedWarnings()
+{
+    QTest::failOnWarning(
+        QRegularExpression(QStringLiteral("^(?!This plugin does not support propagateSizeHints\\(\\)$)")));
+}
