@@ -17,7 +17,7 @@ QString DiskErrorMessage(int number)
     case platform::BadFileNameOrNumber:
         return QStringLiteral("That filename is illegal.");
     case platform::PathNotFound:
-        return QStringLiteral("That path doesn't exist'."); // the stray apostrophe is the program's
+        return QStringLiteral("That path doesn't exist'."); // the stray apostrophe belongs to the message
     case platform::BadFileMode:
         return QStringLiteral("Can't open your file for that type of access.");
     case platform::FileAlreadyOpen:

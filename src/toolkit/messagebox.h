@@ -6,9 +6,8 @@
 
 class QWidget;
 
-// Modal message boxes described as the program describes them: a text, a title, a button set and
-// an icon (together the box's style value). Tests set the next answer to record a box without
-// showing it.
+// Modal message boxes given by a text, a title, a button set and an icon (together the box's
+// style value). Tests set the next answer to record a box without showing it.
 class MessageBox
 {
 public:
