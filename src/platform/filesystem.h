@@ -11,15 +11,20 @@
 namespace platform {
 
 // One entry of a folder listing: the name's bytes as the file system holds them, and the text
-// shown for it (decoded with the locale's file-name encoding, replacement characters where the
-// bytes are not valid).
+// shown for it (decodedName).
 struct Name
 {
     QByteArray bytes;
     QString text;
 };
 
-// A mounted volume a user works in (the "drives" of the program).
+// File names are bytes. A new name is written as UTF-8, which is also what Qt uses for file
+// names on Linux whatever the locale; a name read from disk keeps its bytes, and its text is
+// decoded as UTF-8 with replacement characters where the bytes are not valid.
+QByteArray encodedName(const QString &text);
+QString decodedName(const QByteArray &bytes);
+
+// A mounted volume a user works in: one entry of the drive list.
 struct Volume
 {
     QByteArray mountPoint;
@@ -27,13 +32,13 @@ struct Volume
     QString displayText() const; // "/media/usb [LABEL]" or "/"
 };
 
-// The volumes, pseudo file systems left out, sorted by mount point; read anew on each call.
+// The volumes, read anew on each call from the mount table alone (no mount point is touched, so
+// a hung network mount cannot block it), sorted by mount point, "/" first. Pseudo and system
+// file systems and bind mounts of single folders or files are left out; the label comes from
+// /dev/disk/by-label.
 std::vector<Volume> volumes();
 
-// The same, from the text of a mountinfo table (the format of /proc/self/mountinfo).
-std::vector<Volume> volumesFromMountInfo(const QByteArray &mountInfo);
-
-// The volume that holds a folder (the longest mount point that is a prefix of it).
+// The volume that holds a folder: the deepest mount point above it.
 Volume volumeOf(const QByteArray &folder);
 
 // The folder the program was started in (its working directory at start).

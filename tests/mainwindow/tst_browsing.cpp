@@ -4,6 +4,7 @@
 #include "dirlist.h"
 #include "diskerrorbox.h"
 #include "drivelist.h"
+#include "fakeos.h"
 #include "filelist.h"
 #include "filesystem.h"
 #include "messagebox.h"
@@ -190,24 +191,37 @@ void TestBrowsing::vanishedFolderIsReported()
 
 void TestBrowsing::failedDriveChange()
 {
-    // A volume whose mount point has gone, as a drive that is no longer there.
-    const platform::Volume missing{QByteArray("/nonexistent-volume-of-the-test"), QString()};
-    const platform::Volume home = m_form->Drive1->currentVolume();
-    m_form->Drive1->setCurrentVolume(missing);
-    m_form->Drive1->setCurrentVolume(home);
+    // A volume in the mount table whose mount point has gone, as a drive that is no longer there;
+    // the table is given as data, so what this machine mounts changes nothing.
+    FakeOsScope os;
+    const platform::Volume root{"/", {}};
+    const platform::Volume missing{"/nonexistent-volume-of-the-test", {}};
+    os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLine(missing.mountPoint, "vfat") +
+                     FakeOs::mountLine("/zzz-after-it", "ext4"));
+    // The list re-reads the table (as when it drops down) and holds exactly its volumes.
+    DriveList *drives = m_form->Drive1;
+    drives->setCurrentVolume(root);
+    drives->setCurrentVolume(missing);
+    drives->setCurrentVolume(root);
+    QCOMPARE(drives->count(), 3);
     fillRenameList();
-    m_form->Drive1->setFocus();
     const int before = MessageBox::shownCount();
     MessageBox::setNextAnswer(BoxAnswer::Ok);
-    QTest::keyClick(m_form->Drive1, Qt::Key_End); // the user chooses the last entry
-    QCOMPARE(m_form->Drive1->currentVolume().mountPoint, missing.mountPoint);
+
+    drives->setFocus();
+    QTest::keyClick(drives, Qt::Key_Down); // the user arrows from "/" to the volume after it
+    QCOMPARE(drives->currentVolume().mountPoint, missing.mountPoint);
     QCOMPARE(MessageBox::shownCount() - before, 1); // one failure, one message
     QCOMPARE(MessageBox::last().text, DiskErrorMessage(76));
     // The lists keep the previous folder; the rename list is emptied.
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
     QCOMPARE(m_form->NameList->folder(), m_folder.path());
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
-    QTest::keyClick(m_form->Drive1, Qt::Key_Home);
+    // The window stays usable: back to the volume of the start folder.
+    QTest::keyClick(drives, Qt::Key_Up);
+    QCOMPARE(drives->currentVolume().mountPoint, root.mountPoint);
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(MessageBox::shownCount() - before, 1);
     fillRenameList();
 }
 

@@ -1,3 +1,4 @@
+#include "fakeos.h"
 #include "filesystem.h"
 #include "patternmatcher.h"
 #include "tempfolder.h"
@@ -5,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 #include <unistd.h>
 
@@ -49,11 +51,6 @@ private slots:
     void listingAFolderThatCannotBeRead_data();
     void listingAFolderThatCannotBeRead();
 
-    void volumesFromMountInfo();
-    void volumesHoldTheStartFolder();
-    void displayText();
-    void currentFolderOf();
-    void startFolderIsKeptFromTheFirstCall();
     void joinPath_data();
     void joinPath();
     void parentFolder_data();
@@ -272,18 +269,27 @@ void TestFileSystem::listSubfolders()
 void TestFileSystem::listingAFolderThatCannotBeRead_data()
 {
     QTest::addColumn<QByteArray>("relative");
+    QTest::addColumn<int>("refusal"); // errno the OS gives when opening it, 0 for none
     QTest::addColumn<int>("number");
-    QTest::newRow("missing folder") << QByteArray("missing") << int(platform::PathNotFound);
-    QTest::newRow("a file, not a folder") << QByteArray("file.txt") << int(platform::PathNotFound);
-    QTest::newRow("inside a missing folder") << QByteArray("missing/deeper") << int(platform::PathNotFound);
+    QTest::newRow("missing folder") << QByteArray("missing") << 0 << int(platform::PathNotFound);
+    QTest::newRow("a file, not a folder") << QByteArray("file.txt") << 0 << int(platform::PathNotFound);
+    QTest::newRow("inside a missing folder") << QByteArray("missing/deeper") << 0 << int(platform::PathNotFound);
+    QTest::newRow("may not be read") << QByteArray("locked") << EACCES << int(platform::PermissionDenied);
+    QTest::newRow("medium gone") << QByteArray("locked") << ENOMEDIUM << int(platform::DiskNotReady);
 }
 
 void TestFileSystem::listingAFolderThatCannotBeRead()
 {
     QFETCH(QByteArray, relative);
+    QFETCH(int, refusal);
     QFETCH(int, number);
     TempFolder temp;
     temp.makeFiles({"file.txt"});
+    temp.makeFolder("locked");
+    TempFolder::makeFilesIn(temp.filePath("locked"), {"inner.txt"});
+    FakeOsScope os;
+    if (refusal)
+        os->fail(FakeOs::Call::OpenFolder, refusal, -1, temp.filePath(relative));
 
     std::vector<Name> names{nameOf("left over")};
     const FileError error = platform::listFiles(temp.filePath(relative), "*.*", names);
@@ -294,88 +300,6 @@ void TestFileSystem::listingAFolderThatCannotBeRead()
     names = {nameOf("left over")};
     QCOMPARE(platform::listSubfolders(temp.filePath(relative), names).number, number);
     QVERIFY(names.empty());
-}
-
-void TestFileSystem::volumesFromMountInfo()
-{
-    const QByteArray mountInfo = "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
-                                 "28 1 0:40 / / rw,relatime - overlay overlay rw,lowerdir=/l\n"
-                                 "23 28 0:22 / /sys rw - sysfs sysfs rw\n"
-                                 "45 23 0:60 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
-                                 "24 28 0:6 / /dev rw - devtmpfs devtmpfs rw\n"
-                                 "26 24 0:24 / /dev/shm rw - tmpfs tmpfs rw\n"
-                                 "41 28 0:50 / /run/user/1000 rw - tmpfs tmpfs rw\n"
-                                 "40 28 8:17 / /media/ana/My\\040Disk rw,nosuid shared:1 - vfat /dev/sdb1 rw\n"
-                                 "49 28 8:33 / /run/media/ana/USB rw shared:2 master:3 - exfat /dev/sdc1 rw\n"
-                                 "42 28 0:51 / /mnt/share rw - cifs //server/share rw\n"
-                                 "43 28 8:2 / /home rw - ext4 /dev/sda2 rw\n"
-                                 "47 43 8:3 / /home rw - ext4 /dev/sda3 rw\n"
-                                 "44 28 254:0 /containers/x/hosts /etc/hosts rw - ext4 /dev/vda rw\n"
-                                 "46 28 0:61 / /tmp rw - tmpfs tmpfs rw\n"
-                                 "48 28 7:1 / /snap/core/1 ro - squashfs /dev/loop1 ro\n"
-                                 "50 28 0:62 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n"
-                                 "not a mountinfo line\n";
-    std::vector<QByteArray> mountPoints;
-    for (const platform::Volume &volume : platform::volumesFromMountInfo(mountInfo))
-        mountPoints.push_back(volume.mountPoint);
-    QCOMPARE(mountPoints,
-             (std::vector<QByteArray>{"/", "/home", "/media/ana/My Disk", "/mnt/share", "/run/media/ana/USB", "/tmp"}));
-
-    // Without a root entry (an unusual table) the root is still there.
-    QCOMPARE(platform::volumesFromMountInfo("").size(), size_t(1));
-    QCOMPARE(platform::volumesFromMountInfo("").front().mountPoint, QByteArray("/"));
-}
-
-void TestFileSystem::volumesHoldTheStartFolder()
-{
-    TempFolder temp;
-    const std::vector<platform::Volume> volumes = platform::volumes();
-    QVERIFY(!volumes.empty());
-    QCOMPARE(volumes.front().mountPoint, QByteArray("/"));
-    for (const platform::Volume &volume : volumes) {
-        QVERIFY2(!volume.mountPoint.startsWith("/proc") && !volume.mountPoint.startsWith("/sys"),
-                 volume.mountPoint.constData());
-    }
-    for (const QByteArray &folder : {platform::startFolder(), temp.path()}) {
-        const platform::Volume holder = platform::volumeOf(folder);
-        QVERIFY(folder.startsWith(holder.mountPoint));
-        QVERIFY(std::any_of(volumes.begin(), volumes.end(),
-                            [&](const platform::Volume &volume) { return volume.mountPoint == holder.mountPoint; }));
-    }
-}
-
-void TestFileSystem::displayText()
-{
-    QCOMPARE((platform::Volume{"/", {}}).displayText(), u"/"_qs);
-    QCOMPARE((platform::Volume{"/media/usb", u"HOLIDAYS"_qs}).displayText(), u"/media/usb [HOLIDAYS]"_qs);
-}
-
-void TestFileSystem::currentFolderOf()
-{
-    QByteArray folder;
-    QVERIFY(!platform::currentFolderOf(platform::volumeOf(platform::startFolder()), folder));
-    QCOMPARE(folder, platform::startFolder());
-
-    // Any other volume starts at its mount point; a temporary folder stands in for one.
-    TempFolder temp;
-    if (platform::volumeOf(platform::startFolder()).mountPoint == temp.path())
-        QSKIP("the temporary folder is the start folder's volume");
-    QVERIFY(!platform::currentFolderOf(platform::Volume{temp.path(), {}}, folder));
-    QCOMPARE(folder, temp.path());
-
-    const FileError error = platform::currentFolderOf(platform::Volume{temp.filePath("unplugged"), {}}, folder);
-    QCOMPARE(error.number, int(platform::PathNotFound));
-    QCOMPARE(folder, temp.path());
-}
-
-void TestFileSystem::startFolderIsKeptFromTheFirstCall()
-{
-    const QByteArray start = platform::startFolder();
-    TempFolder temp;
-    QCOMPARE(::chdir(temp.path().constData()), 0);
-    const QByteArray later = platform::startFolder();
-    QCOMPARE(::chdir(start.constData()), 0);
-    QCOMPARE(later, start);
 }
 
 void TestFileSystem::joinPath_data()

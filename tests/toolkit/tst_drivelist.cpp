@@ -1,5 +1,5 @@
 #include "drivelist.h"
-#include "tempfolder.h"
+#include "fakeos.h"
 #include "uidriver.h"
 
 #include <QAbstractItemView>
@@ -16,45 +16,51 @@ QStringList entries(const DriveList &list)
     return texts;
 }
 
-QStringList volumeTexts()
-{
-    QStringList texts;
-    for (const platform::Volume &volume : platform::volumes())
-        texts << volume.displayText();
-    return texts;
-}
-
 } // namespace
 
+// The volumes come from a mount table given as data, so entries are known by name on any machine.
 class TestDriveList : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
     void cleanup();
     void selectsTheVolumeOfAFolderQuietly();
     void readsTheVolumesAgainOnDropDown();
     void userChoiceByKeysOrMouseIsTold();
+
+private:
+    FakeOs *m_os = nullptr;
 };
+
+void TestDriveList::init()
+{
+    m_os = FakeOs::setup();
+    m_os->setMountInfo(FakeOs::mountLine("/", "ext4", 0, "/dev/sdx1") +
+                       FakeOs::mountLine("/media/ana/CAMERA", "vfat", 0, "/dev/sdx2") +
+                       FakeOs::mountLine("/media/ana/CAMERA/inner", "tmpfs") + FakeOs::mountLine("/mnt/share", "cifs"));
+    m_os->setLabelLinks({{"EOS_DIGITAL", "/dev/sdx2"}});
+}
 
 void TestDriveList::cleanup()
 {
+    FakeOs::teardown();
     QCOMPARE(UiDriver::visibleTopLevels(), QStringList());
 }
 
 void TestDriveList::selectsTheVolumeOfAFolderQuietly()
 {
-    TempFolder temp;
     DriveList list;
-    QCOMPARE(entries(list), volumeTexts());
+    QCOMPARE(entries(list), (QStringList{u"/"_qs, u"/media/ana/CAMERA [EOS_DIGITAL]"_qs, u"/media/ana/CAMERA/inner"_qs,
+                                         u"/mnt/share"_qs}));
     QSignalSpy changed(&list, &DriveList::driveChanged);
 
-    list.selectFolder(temp.path());
-    const platform::Volume holder = platform::volumeOf(temp.path());
-    QCOMPARE(list.currentVolume().mountPoint, holder.mountPoint);
-    QCOMPARE(list.currentText(), holder.displayText());
-    QVERIFY(temp.path().startsWith(list.currentVolume().mountPoint));
-
+    list.selectFolder("/media/ana/CAMERA/inner/x");
+    QCOMPARE(list.currentVolume().mountPoint, QByteArray("/media/ana/CAMERA/inner"));
+    QCOMPARE(list.currentText(), u"/media/ana/CAMERA/inner"_qs);
+    list.selectFolder("/media/ana/CAMERA/DCIM");
+    QCOMPARE(list.currentVolume().label, u"EOS_DIGITAL"_qs);
     list.setCurrentVolume(platform::Volume{"/", {}});
     QCOMPARE(list.currentText(), u"/"_qs);
     QCOMPARE(changed.size(), 0);
@@ -62,58 +68,51 @@ void TestDriveList::selectsTheVolumeOfAFolderQuietly()
 
 void TestDriveList::readsTheVolumesAgainOnDropDown()
 {
-    TempFolder temp;
     DriveList list;
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    list.selectFolder(temp.path());
-    const platform::Volume chosen = list.currentVolume();
+    list.selectFolder("/media/ana/CAMERA");
     QSignalSpy changed(&list, &DriveList::driveChanged);
 
-    // A list gone stale: an entry that no longer exists, and one missing where there are two.
-    list.addItem(u"/gone"_qs);
-    if (list.count() > 2)
-        list.removeItem(list.currentIndex() == 0 ? 1 : 0);
-    QVERIFY(entries(list) != volumeTexts());
+    // The card is pulled out and a stick put in; the share stays.
+    m_os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLine("/media/ana/STICK", "exfat") +
+                       FakeOs::mountLine("/mnt/share", "cifs"));
+    QCOMPARE(entries(list).size(), 4); // nothing is read until the list drops down
 
     list.showPopup();
-    QCOMPARE(entries(list), volumeTexts());
-    QCOMPARE(list.currentVolume().mountPoint, chosen.mountPoint);
+    // The chosen volume stays listed though it is gone, so the choice still shows what is open.
+    QCOMPARE(entries(list),
+             (QStringList{u"/"_qs, u"/media/ana/CAMERA [EOS_DIGITAL]"_qs, u"/media/ana/STICK"_qs, u"/mnt/share"_qs}));
+    QCOMPARE(list.currentVolume().mountPoint, QByteArray("/media/ana/CAMERA"));
     list.hidePopup();
     QCOMPARE(changed.size(), 0);
 }
 
 void TestDriveList::userChoiceByKeysOrMouseIsTold()
 {
-    TempFolder temp;
     DriveList list;
-    // A second entry, whatever this machine mounts: the program may choose a folder as a volume.
-    list.setCurrentVolume(platform::Volume{temp.path(), u"TEMP"_qs});
     list.setCurrentVolume(platform::Volume{"/", {}});
-    QVERIFY(list.count() >= 2);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     QSignalSpy changed(&list, &DriveList::driveChanged);
 
     QTest::keyClick(&list, Qt::Key_Down);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(list.currentIndex(), 1);
-
+    QCOMPARE(list.currentVolume().mountPoint, QByteArray("/media/ana/CAMERA"));
     QTest::keyClick(&list, Qt::Key_Up);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/"));
 
-    // The mouse: drop down and click the last entry (re-read, so the temporary one may be gone).
+    // The mouse: drop down and click the share's entry.
     list.showPopup();
     QAbstractItemView *popup = list.view();
     QTRY_VERIFY(popup->isVisible());
-    const int last = list.count() - 1;
-    if (last == 0)
-        QSKIP("this machine has one volume only, so there is nothing to choose with the mouse");
+    const int share = list.findText(u"/mnt/share"_qs);
+    QVERIFY(share > 0);
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
-                      popup->visualRect(popup->model()->index(last, 0)).center());
+                      popup->visualRect(popup->model()->index(share, 0)).center());
     QTRY_VERIFY(!popup->isVisible());
-    QCOMPARE(list.currentIndex(), last);
+    QCOMPARE(list.currentVolume().mountPoint, QByteArray("/mnt/share"));
     QCOMPARE(changed.size(), 3);
 }
 

@@ -1,0 +1,123 @@
+#include "oscalls.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+OsCalls *installed = nullptr;
+
+int result(int returned)
+{
+    return returned < 0 ? errno : 0;
+}
+
+int descriptor(int fd)
+{
+    return fd < 0 ? -errno : fd;
+}
+
+// The real calls: the base class itself, which the program cannot make otherwise.
+class RealOsCalls : public OsCalls
+{
+};
+
+} // namespace
+
+void OsCalls::setInstance(OsCalls *calls)
+{
+    installed = calls;
+}
+
+OsCalls &OsCalls::instance()
+{
+    static RealOsCalls real;
+    return installed ? *installed : real;
+}
+
+QByteArray OsCalls::mountInfoImpl() const
+{
+    QByteArray text;
+    if (FILE *file = std::fopen("/proc/self/mountinfo", "re")) {
+        char buffer[8192];
+        size_t size;
+        while ((size = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, qsizetype(size));
+        std::fclose(file);
+    }
+    return text;
+}
+
+std::vector<LabelLink> OsCalls::labelLinksImpl() const
+{
+    std::vector<LabelLink> links;
+    const QByteArray folder = "/dev/disk/by-label";
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return links;
+    while (dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        char resolved[PATH_MAX];
+        if (::realpath(path.constData(), resolved))
+            links.push_back({QByteArray(entry->d_name), QByteArray(resolved)});
+    }
+    ::closedir(dir);
+    return links;
+}
+
+int OsCalls::openFolderImpl(const QByteArray &path) const
+{
+    return descriptor(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+int OsCalls::createExclusiveImpl(int folder, const char *name) const
+{
+    return descriptor(::openat(folder, name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+}
+
+int OsCalls::renameNoReplaceImpl(int folder, const char *from, const char *to) const
+{
+    return result(::renameat2(folder, from, folder, to, RENAME_NOREPLACE));
+}
+
+int OsCalls::renameImpl(int folder, const char *from, const char *to) const
+{
+    return result(::renameat(folder, from, folder, to));
+}
+
+int OsCalls::linkImpl(int folder, const char *from, const char *to) const
+{
+    // Flags 0: a symbolic link is linked itself, not what it points to.
+    return result(::linkat(folder, from, folder, to, 0));
+}
+
+int OsCalls::unlinkImpl(int folder, const char *name) const
+{
+    return result(::unlinkat(folder, name, 0));
+}
+
+int OsCalls::fstatImpl(int fd, struct stat &st) const
+{
+    return result(::fstat(fd, &st));
+}
+
+int OsCalls::fstatAtImpl(int folder, const char *name, struct stat &st) const
+{
+    return result(::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW));
+}
+
+int OsCalls::fsyncImpl(int fd) const
+{
+    return result(::fsync(fd));
+}
+
+} // namespace platform

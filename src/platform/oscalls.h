@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/stat.h>
+#include <vector>
+
+namespace platform {
+
+// One link of /dev/disk/by-label: its name as udev wrote it (unsafe characters as \xHH) and the
+// device it leads to, resolved.
+struct LabelLink
+{
+    QByteArray name;
+    QByteArray device;
+};
+
+// The calls to the OS that tests must be able to fail or fake: the mount table, the label links,
+// opening a folder and the rename family. The program calls the static functions; the real calls
+// are the default, and a test puts its own in place (setInstance) for as long as it needs.
+// Every call returns 0 or a descriptor on success and the errno of the failure otherwise (as a
+// negative number where a descriptor would come back), so no caller reads errno after it.
+class OsCalls
+{
+public:
+    virtual ~OsCalls() = default;
+    OsCalls(const OsCalls &) = delete;
+    OsCalls &operator=(const OsCalls &) = delete;
+
+    // The text of /proc/self/mountinfo; empty when it cannot be read.
+    static QByteArray mountInfo() { return instance().mountInfoImpl(); }
+    static std::vector<LabelLink> labelLinks() { return instance().labelLinksImpl(); }
+
+    // A descriptor of a folder (read-only, O_DIRECTORY, close-on-exec), or -errno.
+    static int openFolder(const QByteArray &path) { return instance().openFolderImpl(path); }
+    // Creates an empty file that no other may hold: O_CREAT | O_EXCL, write-only, mode 0600.
+    static int createExclusive(int folder, const char *name) { return instance().createExclusiveImpl(folder, name); }
+    static int renameNoReplace(int folder, const char *from, const char *to)
+    {
+        return instance().renameNoReplaceImpl(folder, from, to);
+    }
+    static int rename(int folder, const char *from, const char *to) { return instance().renameImpl(folder, from, to); }
+    static int link(int folder, const char *from, const char *to) { return instance().linkImpl(folder, from, to); }
+    static int unlink(int folder, const char *name) { return instance().unlinkImpl(folder, name); }
+    static int fstat(int fd, struct stat &st) { return instance().fstatImpl(fd, st); }
+    // The entry itself, a symbolic link not followed.
+    static int fstatAt(int folder, const char *name, struct stat &st)
+    {
+        return instance().fstatAtImpl(folder, name, st);
+    }
+    static int fsync(int fd) { return instance().fsyncImpl(fd); }
+
+protected:
+    OsCalls() = default;
+
+    virtual QByteArray mountInfoImpl() const;
+    virtual std::vector<LabelLink> labelLinksImpl() const;
+    virtual int openFolderImpl(const QByteArray &path) const;
+    virtual int createExclusiveImpl(int folder, const char *name) const;
+    virtual int renameNoReplaceImpl(int folder, const char *from, const char *to) const;
+    virtual int renameImpl(int folder, const char *from, const char *to) const;
+    virtual int linkImpl(int folder, const char *from, const char *to) const;
+    virtual int unlinkImpl(int folder, const char *name) const;
+    virtual int fstatImpl(int fd, struct stat &st) const;
+    virtual int fstatAtImpl(int folder, const char *name, struct stat &st) const;
+    virtual int fsyncImpl(int fd) const;
+
+    // The calls in force: the real ones unless a test has put its own in place. The caller keeps
+    // ownership; nullptr goes back to the real calls.
+    static void setInstance(OsCalls *calls);
+    static OsCalls &instance();
+};
+
+} // namespace platform

@@ -1,0 +1,248 @@
+#include "filesystem.h"
+#include "mounttable.h"
+#include "oscalls.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// mountinfo writes blanks, tabs, newlines and backslashes in paths as \ooo.
+QByteArray unescapeOctal(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto isOctal = [&](qsizetype k) { return text[k] >= '0' && text[k] <= '7'; };
+        if (text[i] == '\\' && i + 3 < text.size() && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
+            out += char(((text[i + 1] - '0') << 6) | ((text[i + 2] - '0') << 3) | (text[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// udev writes unsafe characters of a label's link name as \xHH.
+QByteArray unescapeHex(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+            bool ok = false;
+            const int value = text.mid(i + 2, 2).toInt(&ok, 16);
+            if (ok) {
+                out += char(value);
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+dev_t deviceNumber(const QByteArray &majorMinor)
+{
+    const qsizetype colon = majorMinor.indexOf(':');
+    if (colon < 0)
+        return 0;
+    return ::makedev(majorMinor.left(colon).toUInt(), majorMinor.mid(colon + 1).toUInt());
+}
+
+// The device a mount's source names (a /dev/mapper link leads to /dev/dm-0). Only names under
+// /dev are resolved: a network or FUSE source is no path on this machine.
+QByteArray resolvedDevice(const QByteArray &source)
+{
+    char resolved[PATH_MAX];
+    if (!source.startsWith("/dev/") || !::realpath(source.constData(), resolved))
+        return source;
+    return QByteArray(resolved);
+}
+
+// File systems that hold no user files.
+bool isPseudo(const QByteArray &type)
+{
+    static const char *const pseudo[] = {
+        "proc",        "sysfs",      "cgroup",          "cgroup2",     "devpts",    "devtmpfs",  "mqueue",  "debugfs",
+        "tracefs",     "securityfs", "pstore",          "bpf",         "autofs",    "hugetlbfs", "fusectl", "configfs",
+        "binfmt_misc", "efivarfs",   "rpc_pipefs",      "nsfs",        "selinuxfs", "ramfs",     "nfsd",    "squashfs",
+        "overlay",     "fuse.lxcfs", "fuse.gvfsd-fuse", "fuse.portal",
+    };
+    return std::any_of(std::begin(pseudo), std::end(pseudo), [&](const char *name) { return type == name; });
+}
+
+// A mount of a whole file system, or of a btrfs subvolume (which is one to its user), and not of
+// a single folder or file bound into place, as containers and sandboxes do.
+bool mountsAWholeVolume(const Mount &mount)
+{
+    if (mount.root == "/")
+        return true;
+    return mount.type == "btrfs" && mount.superOptions.split(',').contains("subvol=" + mount.root);
+}
+
+bool isUserVolume(const Mount &mount)
+{
+    if (mount.mountPoint == "/")
+        return true; // the root may be an overlay in a container, but it is where the user works
+    if (isPseudo(mount.type) || !mountsAWholeVolume(mount))
+        return false;
+    for (const char *system : {"/proc", "/sys", "/dev", "/boot", "/snap"}) {
+        if (isAtOrUnder(mount.mountPoint, system))
+            return false;
+    }
+    return !isAtOrUnder(mount.mountPoint, "/run") || isAtOrUnder(mount.mountPoint, "/run/media");
+}
+
+// Device -> label, from the links udev keeps.
+std::map<QByteArray, QString> labelsByDevice()
+{
+    std::map<QByteArray, QString> labels;
+    for (const LabelLink &link : OsCalls::labelLinks())
+        labels[link.device] = QString::fromUtf8(unescapeHex(link.name));
+    return labels;
+}
+
+} // namespace
+
+std::vector<Mount> mountTable()
+{
+    std::vector<Mount> mounts;
+    for (const QByteArray &line : OsCalls::mountInfo().split('\n')) {
+        // id parent major:minor root mount-point options [optional...] - type source super-options
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const qsizetype dash = fields.indexOf("-", 6);
+        if (fields.size() < 6 || dash < 0 || dash + 2 >= fields.size())
+            continue;
+        Mount mount;
+        mount.device = deviceNumber(fields[2]);
+        mount.root = unescapeOctal(fields[3]);
+        mount.mountPoint = unescapeOctal(fields[4]);
+        mount.type = fields[dash + 1];
+        mount.source = unescapeOctal(fields[dash + 2]);
+        if (dash + 3 < fields.size())
+            mount.superOptions = fields[dash + 3];
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+bool isAtOrUnder(const QByteArray &path, const QByteArray &folder)
+{
+    if (folder == "/")
+        return path.startsWith('/');
+    return path.startsWith(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+QByteArray fileSystemTypeOf(int folder, const QByteArray &path)
+{
+    const std::vector<Mount> mounts = mountTable();
+    struct stat st;
+    if (OsCalls::fstat(folder, st) == 0) {
+        const auto found =
+            std::find_if(mounts.rbegin(), mounts.rend(), [&](const Mount &mount) { return mount.device == st.st_dev; });
+        if (found != mounts.rend())
+            return found->type;
+    }
+    const Mount *deepest = nullptr;
+    for (const Mount &mount : mounts) {
+        if (isAtOrUnder(path, mount.mountPoint) && (!deepest || mount.mountPoint.size() >= deepest->mountPoint.size()))
+            deepest = &mount;
+    }
+    return deepest ? deepest->type : QByteArray();
+}
+
+bool isFatFamily(const QByteArray &type)
+{
+    QByteArray kind = type;
+    for (const char *fuse : {"fuse.", "fuseblk."}) {
+        if (kind.startsWith(fuse))
+            kind = kind.mid(qsizetype(std::strlen(fuse)));
+    }
+    for (const char *fat : {"vfat", "msdos", "fat", "umsdos", "exfat", "fusefat"}) {
+        if (kind == fat)
+            return true;
+    }
+    return false;
+}
+
+QString Volume::displayText() const
+{
+    const QString path = decodedName(mountPoint);
+    return label.isEmpty() ? path : path + QStringLiteral(" [") + label + QLatin1Char(']');
+}
+
+std::vector<Volume> volumes()
+{
+    std::map<QByteArray, Mount> byMountPoint; // a later mount on the same point hides the earlier one
+    for (Mount &mount : mountTable())
+        byMountPoint[mount.mountPoint] = std::move(mount);
+
+    std::map<QByteArray, QString> labels;
+    if (std::any_of(byMountPoint.begin(), byMountPoint.end(),
+                    [](const auto &entry) { return entry.second.source.startsWith("/dev/"); }))
+        labels = labelsByDevice();
+
+    std::vector<Volume> result;
+    for (const auto &[mountPoint, mount] : byMountPoint) {
+        if (!isUserVolume(mount))
+            continue;
+        Volume volume;
+        volume.mountPoint = mountPoint;
+        if (!labels.empty()) {
+            const auto found = labels.find(resolvedDevice(mount.source));
+            if (found != labels.end())
+                volume.label = found->second;
+        }
+        result.push_back(volume);
+    }
+    if (result.empty() || result.front().mountPoint != "/")
+        result.insert(result.begin(), Volume{"/", {}});
+    return result; // the map keeps them sorted by mount point, so "/" comes first
+}
+
+Volume volumeOf(const QByteArray &folder)
+{
+    Volume best{"/", {}};
+    for (const Volume &volume : volumes()) {
+        if (isAtOrUnder(folder, volume.mountPoint) && volume.mountPoint.size() >= best.mountPoint.size())
+            best = volume;
+    }
+    return best;
+}
+
+QByteArray startFolder()
+{
+    static const QByteArray folder = [] {
+        char *cwd = ::getcwd(nullptr, 0);
+        QByteArray path = cwd ? QByteArray(cwd) : QByteArray("/");
+        std::free(cwd);
+        return path;
+    }();
+    return folder;
+}
+
+FileError currentFolderOf(const Volume &volume, QByteArray &folder)
+{
+    const QByteArray start = startFolder();
+    const QByteArray candidate = volumeOf(start).mountPoint == volume.mountPoint ? start : volume.mountPoint;
+    const int fd = OsCalls::openFolder(candidate);
+    if (fd < 0)
+        return FileError::fromErrno(-fd, FileError::Subject::Folder);
+    ::close(fd);
+    folder = candidate;
+    return {};
+}
+
+} // namespace platform
