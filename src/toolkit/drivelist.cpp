@@ -1,6 +1,7 @@
 #include "drivelist.h"
 
 #include <QScopedValueRollback>
+#include <QWheelEvent>
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr int LabelRole = Qt::UserRole + 1;
 DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
+    setFocusPolicy(Qt::StrongFocus); // the wheel gives no focus
     reload();
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_quiet)
@@ -48,6 +50,14 @@ void DriveList::showPopup()
 {
     reload();
     QComboBox::showPopup();
+}
+
+void DriveList::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 void DriveList::reload()

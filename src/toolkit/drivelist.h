@@ -21,6 +21,11 @@ public:
 
     void showPopup() override;
 
+protected:
+    // Only a focused list takes the wheel, and steps as the arrow keys do: a wheel turned over
+    // the window must not change the drive (and empty the rename list) by accident.
+    void wheelEvent(QWheelEvent *event) override;
+
 signals:
     void driveChanged();
 

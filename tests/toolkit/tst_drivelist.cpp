@@ -3,8 +3,11 @@
 #include "uidriver.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -14,6 +17,15 @@ QStringList entries(const DriveList &list)
     for (int i = 0; i < list.count(); ++i)
         texts << list.itemText(i);
     return texts;
+}
+
+// Notches of the wheel over the middle of a widget (positive: away from the user).
+void turnWheel(QWidget *widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
 }
 
 } // namespace
@@ -29,6 +41,7 @@ private slots:
     void selectsTheVolumeOfAFolderQuietly();
     void readsTheVolumesAgainOnDropDown();
     void userChoiceByKeysOrMouseIsTold();
+    void wheelStepsOnlyWithTheFocus();
 
 private:
     FakeOs *m_os = nullptr;
@@ -114,6 +127,40 @@ void TestDriveList::userChoiceByKeysOrMouseIsTold()
     QTRY_VERIFY(!popup->isVisible());
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/mnt/share"));
     QCOMPARE(changed.size(), 3);
+}
+
+void TestDriveList::wheelStepsOnlyWithTheFocus()
+{
+    // Another control holds the focus, as in the main window; the wheel passes over the list.
+    QWidget window;
+    DriveList *list = new DriveList(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    other->move(0, 40);
+    list->setCurrentVolume(platform::Volume{"/media/ana/CAMERA", {}});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QSignalSpy changed(list, &DriveList::driveChanged);
+
+    // A wheel from the window system first gives the focus to a widget whose policy says so.
+    QVERIFY((list->focusPolicy() & Qt::WheelFocus) != Qt::WheelFocus);
+    turnWheel(list, -1);
+    turnWheel(list, 1);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(list->currentVolume().mountPoint, QByteArray("/media/ana/CAMERA"));
+    QVERIFY(other->hasFocus());
+
+    // With the focus each notch is one step, as an arrow key.
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    turnWheel(list, -1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(list->currentVolume().mountPoint, QByteArray("/media/ana/CAMERA/inner"));
+    turnWheel(list, 1);
+    turnWheel(list, 1);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(list->currentVolume().mountPoint, QByteArray("/"));
 }
 
 QTEST_MAIN(TestDriveList)
