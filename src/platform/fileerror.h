@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -27,8 +28,9 @@ enum ErrorNumber : int {
 struct FileError
 {
     int number = NoError;
-    int osError = 0;     // errno, 0 when the program refused the operation itself
-    QString description; // the OS's text (strerror), or the program's own reason
+    int osError = 0;      // errno, 0 when the program refused the operation itself
+    QString description;  // the OS's text (strerror), or the program's own reason
+    QByteArray name = {}; // the file it stopped at, as the folder holds its name; empty for a folder
 
     bool failed() const { return number != NoError; }
     explicit operator bool() const { return failed(); }

@@ -1,7 +1,10 @@
 #include "folder.h"
 
+#include "mounttable.h"
+#include "oscalls.h"
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,22 +13,41 @@ namespace platform {
 
 namespace {
 
+FileError refused(const char *why)
+{
+    FileError error;
+    error.number = BadFileName;
+    error.description = QString::fromLatin1(why);
+    return error;
+}
+
 // Refuses a name that would leave the folder or that no file can have, before the OS is asked:
 // a "/" typed into the prefix must never move a file into another folder.
 FileError checkName(const QByteArray &name)
 {
-    const char *why = nullptr;
     if (name.isEmpty())
-        why = "A file name cannot be empty.";
-    else if (name.contains('/'))
-        why = "A file name cannot hold the separator \"/\".";
-    else if (name.contains('\0'))
-        why = "A file name cannot hold a NUL character.";
-    else if (name == "." || name == "..")
-        why = "\".\" and \"..\" name folders, not files.";
-    if (!why)
-        return {};
-    return FileError{BadFileName, 0, QString::fromLatin1(why)};
+        return refused("A file name cannot be empty.");
+    if (name.contains('/'))
+        return refused("A file name cannot hold the separator \"/\".");
+    if (name.contains('\0'))
+        return refused("A file name cannot hold a NUL character.");
+    if (name == "." || name == "..")
+        return refused("\".\" and \"..\" name folders, not files.");
+    return {};
+}
+
+// What FAT and exFAT cannot store. Their drivers refuse such a name only when asked to rename,
+// and some FUSE drivers lose the file on that refusal, so the name never gets that far.
+FileError checkFatName(const QByteArray &name)
+{
+    const bool badCharacter = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || QByteArrayView("\\:*?\"<>|").contains(c);
+    });
+    if (badCharacter)
+        return refused("A file name on this volume cannot hold \\ : * ? \" < > | or a control character.");
+    if (name.endsWith(' ') || name.endsWith('.'))
+        return refused("A file name on this volume cannot end in a blank or a dot.");
+    return {};
 }
 
 // linkat refuses these where the file system has no hard links (FAT under FUSE, for instance).
@@ -38,106 +60,149 @@ bool hardLinksRefused(int err)
 
 Folder::~Folder()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    close();
 }
 
 FileError Folder::open(const QByteArray &path)
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
-        return FileError::fromErrno(errno, FileError::Subject::Folder);
+    close();
+    const int fd = OsCalls::openFolder(path);
+    if (fd < 0)
+        return FileError::fromErrno(-fd, FileError::Subject::Folder);
+    m_fd = fd;
+    m_path = path;
+    m_fatNames = isFatFamily(fileSystemTypeOf(m_fd, path));
+    m_method = Method::Unknown;
     return {};
+}
+
+FileError Folder::close()
+{
+    if (m_fd < 0)
+        return {};
+    int err = m_changed ? OsCalls::fsync(m_fd) : 0;
+    if (err == EINVAL)
+        err = 0; // a folder that cannot be synced has nothing held back to sync
+    ::close(m_fd);
+    m_fd = -1;
+    m_changed = false;
+    return err ? FileError::fromErrno(err, FileError::Subject::Folder) : FileError{};
 }
 
 FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName)
 {
-    if (FileError refused = checkName(oldName))
-        return refused;
-    if (FileError refused = checkName(newName))
-        return refused;
+    for (const QByteArray &name : {oldName, newName}) {
+        if (FileError error = checkName(name)) {
+            error.name = oldName;
+            return error;
+        }
+    }
+    if (m_fatNames) {
+        if (FileError error = checkFatName(newName)) {
+            error.name = oldName;
+            return error;
+        }
+    }
     if (m_fd < 0)
-        return FileError::fromErrno(EBADF, FileError::Subject::Folder);
+        return failure(EBADF, oldName);
 
     const char *from = oldName.constData();
     const char *to = newName.constData();
-    Method method = m_method;
-    int err = 0;
-
-    if (method == Method::NoReplace) {
-        if (::renameat2(m_fd, from, m_fd, to, RENAME_NOREPLACE) == 0)
-            return {};
-        err = errno;
-        // FUSE file systems such as ntfs-3g refuse the flag with EINVAL even when the name is free.
-        if (err != EINVAL && err != ENOSYS)
-            return failure(err);
-        method = Method::LinkUnlink;
+    m_changed = true;
+    switch (m_method) {
+    case Method::Unknown:
+        return failure(firstRename(from, to), oldName);
+    case Method::NoReplace:
+        return failure(OsCalls::renameNoReplace(m_fd, from, to), oldName);
+    case Method::LinkUnlink:
+        return failure(linkThenUnlink(from, to), oldName);
+    case Method::Placeholder:
+        return failure(renameOntoPlaceholder(from, to), oldName);
     }
+    return {};
+}
 
-    if (method == Method::LinkUnlink) {
-        err = linkThenUnlink(from, to);
-        if (!hardLinksRefused(err)) {
-            // EINVAL here as well means the name itself is refused, not the method.
-            if (err != EINVAL)
-                m_method = Method::LinkUnlink;
-            return failure(err);
-        }
-        // A folder entry cannot be hard-linked anywhere; that says nothing about the file system.
-        struct stat st;
-        const bool isFolder = ::fstatat(m_fd, from, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        err = checkThenRename(from, to);
-        if (!isFolder && err != EINVAL)
-            m_method = Method::CheckThenRename;
-        return failure(err);
+int Folder::firstRename(const char *oldName, const char *newName)
+{
+    int err = OsCalls::renameNoReplace(m_fd, oldName, newName);
+    // FUSE, NFS and SMB refuse the flag with EINVAL even when the name is free.
+    if (err != EINVAL && err != ENOSYS) {
+        m_method = Method::NoReplace;
+        return err;
     }
-
-    return failure(checkThenRename(from, to));
+    err = linkThenUnlink(oldName, newName);
+    if (!hardLinksRefused(err)) {
+        // EINVAL here as well means the name itself is refused, which says nothing of the method.
+        if (err != EINVAL)
+            m_method = Method::LinkUnlink;
+        return err;
+    }
+    m_method = Method::Placeholder;
+    return renameOntoPlaceholder(oldName, newName);
 }
 
 int Folder::linkThenUnlink(const char *oldName, const char *newName) const
 {
-    // linkat never replaces: an existing newName fails with EEXIST. Flags 0 link a symbolic link
-    // itself, not what it points to.
-    if (::linkat(m_fd, oldName, m_fd, newName, 0) != 0)
-        return errno;
-    if (::unlinkat(m_fd, oldName, 0) != 0) {
-        const int err = errno;
-        ::unlinkat(m_fd, newName, 0); // leave the file under its old name only
+    // linkat never replaces: an existing newName fails with EEXIST.
+    if (const int err = OsCalls::link(m_fd, oldName, newName))
+        return err;
+    if (const int err = OsCalls::unlink(m_fd, oldName)) {
+        OsCalls::unlink(m_fd, newName); // leave the file under its old name only
         return err;
     }
     return 0;
 }
 
-int Folder::checkThenRename(const char *oldName, const char *newName) const
+// For volumes with neither the no-replace flag nor hard links (exFAT, FAT): the new name is
+// reserved by creating it exclusively, which fails if any file holds it, in whatever case the
+// volume ignores; the file is then renamed onto that empty placeholder, the only file this
+// rename can ever replace.
+int Folder::renameOntoPlaceholder(const char *oldName, const char *newName) const
 {
-    // The last resort, for file systems with neither the no-replace flag nor hard links. It leaves
-    // a window: another program could create newName between the check and the rename, and the
-    // rename would then replace that file.
-    struct stat st;
-    if (::fstatat(m_fd, newName, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    if (::renameat(m_fd, oldName, m_fd, newName) != 0)
-        return errno;
-    return 0;
+    const int placeholder = OsCalls::createExclusive(m_fd, newName);
+    if (placeholder < 0)
+        return -placeholder;
+    int err = placeholderCheck(placeholder, newName);
+    if (err == 0) {
+        // The one window left: a program that puts its own file under this name after the check
+        // above and before this call has it replaced. Without the no-replace flag or links the
+        // volume offers nothing to close it; the placeholder makes it as short as two calls.
+        err = OsCalls::rename(m_fd, oldName, newName);
+        if (err != 0 && placeholderCheck(placeholder, newName) == 0)
+            OsCalls::unlink(m_fd, newName);
+    }
+    ::close(placeholder);
+    return err;
 }
 
-FileError Folder::failure(int err) const
+// 0 while the name still holds the empty placeholder made for it; EEXIST when another program
+// wrote into it or put its own file under the name (that file is then left alone).
+int Folder::placeholderCheck(int placeholder, const char *name) const
+{
+    struct stat made;
+    struct stat named;
+    if (const int err = OsCalls::fstat(placeholder, made))
+        return err;
+    if (const int err = OsCalls::fstatAt(m_fd, name, named))
+        return err == ENOENT ? EEXIST : err;
+    const bool same = made.st_ino == named.st_ino && made.st_dev == named.st_dev;
+    return same && S_ISREG(named.st_mode) && made.st_size == 0 ? 0 : EEXIST;
+}
+
+FileError Folder::failure(int err, const QByteArray &name) const
 {
     if (err == 0)
         return {};
+    FileError::Subject subject = FileError::Subject::File;
     if (err == ENOENT) {
         // Either the file is missing, or the folder itself has been removed since it was opened.
         struct stat st;
-        const bool folderGone = ::fstat(m_fd, &st) != 0 || st.st_nlink == 0;
-        return FileError::fromErrno(err, folderGone ? FileError::Subject::Folder : FileError::Subject::File);
+        if (OsCalls::fstat(m_fd, st) != 0 || st.st_nlink == 0)
+            subject = FileError::Subject::Folder;
     }
-    return FileError::fromErrno(err, FileError::Subject::File);
+    FileError error = FileError::fromErrno(err, subject);
+    error.name = name;
+    return error;
 }
 
 } // namespace platform

@@ -6,7 +6,9 @@
 
 namespace platform {
 
-// A folder opened once for a run of renames inside it.
+// A folder opened once for a run of renames inside it. The run ends when it is closed (or
+// destroyed): if anything was renamed, the folder is synced first, so every rename the run
+// reported is on the device before the program says anything about it.
 class Folder
 {
 public:
@@ -18,23 +20,30 @@ public:
     FileError open(const QByteArray &path);
     bool isOpen() const { return m_fd >= 0; }
 
-    // Gives the file oldName the name newName in this folder. Never replaces a file: an existing
-    // newName fails with 58. A name holding a separator or a NUL, or "." or "..", fails with 64
-    // before the OS is asked.
+    // Gives the file oldName the name newName in this folder. Never replaces a file: a newName
+    // that is taken (on a volume that ignores case, taken in any case) fails with 58. Refused
+    // with 64 before the OS is asked: a name holding a separator or a NUL, "." or "..", and on a
+    // FAT-family volume a name that volume cannot hold. A failure names oldName.
     FileError rename(const QByteArray &oldName, const QByteArray &newName);
 
-    // How a rename is carried out; tests force the fallbacks used where a file system refuses
-    // the no-replace flag.
-    enum class Method { NoReplace, LinkUnlink, CheckThenRename };
-    void forceMethod(Method method) { m_method = method; }
+    // Syncs the folder when a rename reached it, then closes it; the sync's failure is returned.
+    FileError close();
 
 private:
+    // How this volume renames without replacing; found at the first rename of the run.
+    enum class Method { Unknown, NoReplace, LinkUnlink, Placeholder };
+
+    int firstRename(const char *oldName, const char *newName);
     int linkThenUnlink(const char *oldName, const char *newName) const;
-    int checkThenRename(const char *oldName, const char *newName) const;
-    FileError failure(int err) const;
+    int renameOntoPlaceholder(const char *oldName, const char *newName) const;
+    int placeholderCheck(int placeholder, const char *name) const;
+    FileError failure(int err, const QByteArray &name) const;
 
     int m_fd = -1;
-    Method m_method = Method::NoReplace;
+    QByteArray m_path;
+    bool m_fatNames = false; // the volume refuses what FAT refuses
+    bool m_changed = false;  // a rename reached the folder since it was opened
+    Method m_method = Method::Unknown;
 };
 
 } // namespace platform

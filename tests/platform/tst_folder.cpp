@@ -1,7 +1,11 @@
+#include "fakeos.h"
+#include "filesystem.h"
 #include "folder.h"
 #include "tempfolder.h"
 
 #include <QTest>
+
+#include <cerrno>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,8 +15,6 @@
 
 using platform::FileError;
 using platform::Folder;
-
-Q_DECLARE_METATYPE(Folder::Method)
 
 namespace {
 
@@ -36,7 +38,7 @@ Snapshot snapshot(const QByteArray &folder)
         if (S_ISLNK(st.st_mode)) {
             char target[4096];
             const ssize_t size = ::readlink(path.constData(), target, sizeof target);
-            entries[name] = "link:" + QByteArray(target, int(size));
+            entries[name] = size < 0 ? QByteArray("link:?") : "link:" + QByteArray(target, int(size));
         } else if (S_ISDIR(st.st_mode)) {
             QByteArray inside = "folder:";
             for (const auto &[innerName, what] : snapshot(path))
@@ -58,34 +60,83 @@ Snapshot snapshot(const QByteArray &folder)
 
 const QByteArray LongName = QByteArray(252, 'x') + ".txt";
 
+// How the volume renames without replacing, as the chain finds it: each method is reached by
+// making the ones before it fail as the file systems that lack them do.
+enum class Method { NoReplace, LinkUnlink, Placeholder };
+
+void refuseMethodsBefore(FakeOs *os, Method method)
+{
+    if (method != Method::NoReplace)
+        os->fail(FakeOs::Call::RenameNoReplace, EINVAL); // FUSE, NFS, SMB: no such flag
+    if (method == Method::Placeholder)
+        os->fail(FakeOs::Call::Link, EPERM); // exFAT, FAT: no hard links
+}
+
+const std::pair<const char *, Method> Methods[] = {
+    {"no-replace", Method::NoReplace},
+    {"link-unlink", Method::LinkUnlink},
+    {"placeholder", Method::Placeholder},
+};
+
+void writeFile(const QByteArray &path, const QByteArray &content, int flags)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | flags, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    ::close(fd);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Method)
+Q_DECLARE_METATYPE(FakeOs::Call)
 
 class TestFolder : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void rename_data();
     void rename();
+    void methodIsFoundOnceAtTheFirstFile_data();
+    void methodIsFoundOnceAtTheFirstFile();
+    void refusedCalls_data();
+    void refusedCalls();
+    void anotherWriterKeepsItsFile_data();
+    void anotherWriterKeepsItsFile();
+    void fatFamilyNamesRefusedFirst_data();
+    void fatFamilyNamesRefusedFirst();
+    void syncedOnceWhenTheRunEnds();
     void removedFolderIsPathNotFound_data();
     void removedFolderIsPathNotFound();
-    void readOnlyFolderIsPermissionDenied();
     void openMissingFolder();
+    void newNamesAreUtf8();
+
+private:
+    FakeOs *m_os = nullptr;
 };
+
+void TestFolder::init()
+{
+    m_os = FakeOs::setup();
+}
+
+void TestFolder::cleanup()
+{
+    FakeOs::teardown();
+}
 
 void TestFolder::rename_data()
 {
-    QTest::addColumn<Folder::Method>("method");
+    QTest::addColumn<Method>("method");
     QTest::addColumn<QByteArray>("oldName");
     QTest::addColumn<QByteArray>("newName");
     QTest::addColumn<int>("number");
 
-    const std::pair<const char *, Folder::Method> methods[] = {
-        {"no-replace", Folder::Method::NoReplace},
-        {"link-unlink", Folder::Method::LinkUnlink},
-        {"check-then-rename", Folder::Method::CheckThenRename},
-    };
-    for (const auto &[label, method] : methods) {
+    for (const auto &[label, method] : Methods) {
         auto row = [&](const char *what, const QByteArray &from, const QByteArray &to, int number) {
             QTest::addRow("%s: %s", label, what) << method << from << to << number;
         };
@@ -109,7 +160,7 @@ void TestFolder::rename_data()
 
 void TestFolder::rename()
 {
-    QFETCH(Folder::Method, method);
+    QFETCH(Method, method);
     QFETCH(QByteArray, oldName);
     QFETCH(QByteArray, newName);
     QFETCH(int, number);
@@ -126,14 +177,17 @@ void TestFolder::rename()
 
     Folder folder;
     QVERIFY(!folder.open(temp.path()));
-    folder.forceMethod(method);
+    refuseMethodsBefore(m_os, method);
     const FileError error = folder.rename(oldName, newName);
 
     QCOMPARE(error.number, number);
     QCOMPARE(error.failed(), number != platform::NoError);
-    if (error)
+    if (error) {
         QVERIFY(!error.description.isEmpty());
+        QCOMPARE(error.name, oldName);
+    }
 
+    // Nothing else changed: no placeholder, no second link left behind.
     Snapshot expected = before;
     if (number == platform::NoError) {
         expected[newName] = expected[oldName];
@@ -142,42 +196,234 @@ void TestFolder::rename()
     QCOMPARE(snapshot(temp.path()), expected);
 }
 
+void TestFolder::methodIsFoundOnceAtTheFirstFile_data()
+{
+    QTest::addColumn<Method>("method");
+    QTest::addColumn<int>("noReplaceCalls");
+    QTest::addColumn<int>("linkCalls");
+    QTest::addColumn<int>("placeholders");
+    QTest::newRow("no-replace") << Method::NoReplace << 3 << 0 << 0;
+    QTest::newRow("link-unlink") << Method::LinkUnlink << 1 << 3 << 0;
+    QTest::newRow("placeholder") << Method::Placeholder << 1 << 1 << 3;
+}
+
+void TestFolder::methodIsFoundOnceAtTheFirstFile()
+{
+    QFETCH(Method, method);
+    QFETCH(int, noReplaceCalls);
+    QFETCH(int, linkCalls);
+    QFETCH(int, placeholders);
+    TempFolder temp;
+    temp.makeFiles({"a", "b", "c"});
+    Folder folder;
+    QVERIFY(!folder.open(temp.path()));
+    refuseMethodsBefore(m_os, method);
+    for (const QByteArray name : {"a", "b", "c"})
+        QVERIFY(!folder.rename(name, name + ".new"));
+
+    QCOMPARE(m_os->count(FakeOs::Call::RenameNoReplace), noReplaceCalls);
+    QCOMPARE(m_os->count(FakeOs::Call::Link), linkCalls);
+    QCOMPARE(m_os->count(FakeOs::Call::CreateExclusive), placeholders);
+    QCOMPARE(temp.entries(), (std::vector<QByteArray>{"a.new", "b.new", "c.new"}));
+}
+
+void TestFolder::refusedCalls_data()
+{
+    QTest::addColumn<Method>("method");
+    QTest::addColumn<FakeOs::Call>("call");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("no-replace: folder may not be written")
+        << Method::NoReplace << FakeOs::Call::RenameNoReplace << EACCES << int(platform::PermissionDenied);
+    QTest::newRow("no-replace: read-only volume")
+        << Method::NoReplace << FakeOs::Call::RenameNoReplace << EROFS << int(platform::PermissionDenied);
+    QTest::newRow("no-replace: medium gone")
+        << Method::NoReplace << FakeOs::Call::RenameNoReplace << ENOMEDIUM << int(platform::DiskNotReady);
+    QTest::newRow("no-replace: share gone")
+        << Method::NoReplace << FakeOs::Call::RenameNoReplace << ENOTCONN << int(platform::DeviceUnavailable);
+    QTest::newRow("link-unlink: link refused")
+        << Method::LinkUnlink << FakeOs::Call::Link << EACCES << int(platform::PermissionDenied);
+    QTest::newRow("link-unlink: old name cannot go, the new link is taken back")
+        << Method::LinkUnlink << FakeOs::Call::Unlink << EACCES << int(platform::PermissionDenied);
+    QTest::newRow("link-unlink: name refused")
+        << Method::LinkUnlink << FakeOs::Call::Link << EINVAL << int(platform::BadFileName);
+    QTest::newRow("placeholder: folder may not be written")
+        << Method::Placeholder << FakeOs::Call::CreateExclusive << EACCES << int(platform::PermissionDenied);
+    QTest::newRow("placeholder: disk full")
+        << Method::Placeholder << FakeOs::Call::CreateExclusive << ENOSPC << int(platform::DiskFull);
+    QTest::newRow("placeholder: rename fails, placeholder removed")
+        << Method::Placeholder << FakeOs::Call::Rename << EIO << int(platform::DeviceIOError);
+    QTest::newRow("placeholder: rename refused, placeholder removed")
+        << Method::Placeholder << FakeOs::Call::Rename << EACCES << int(platform::PermissionDenied);
+}
+
+void TestFolder::refusedCalls()
+{
+    QFETCH(Method, method);
+    QFETCH(FakeOs::Call, call);
+    QFETCH(int, err);
+    QFETCH(int, number);
+    TempFolder temp;
+    temp.makeFiles({"a.txt"}, "A");
+    const Snapshot before = snapshot(temp.path());
+    Folder folder;
+    QVERIFY(!folder.open(temp.path()));
+    refuseMethodsBefore(m_os, method);
+    m_os->fail(call, err, 1);
+
+    const FileError error = folder.rename("a.txt", "b.txt");
+    QCOMPARE(error.number, number);
+    QCOMPARE(error.osError, err);
+    QCOMPARE(error.name, QByteArray("a.txt"));
+    QCOMPARE(snapshot(temp.path()), before);
+}
+
+void TestFolder::anotherWriterKeepsItsFile_data()
+{
+    // What another program does to the new name while the placeholder path renames onto it.
+    QTest::addColumn<FakeOs::Call>("when");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("number");
+    QTest::newRow("creates the name exclusively before the placeholder")
+        << FakeOs::Call::CreateExclusive << u"create"_qs << int(platform::FileAlreadyExists);
+    QTest::newRow("opens the placeholder and writes into it")
+        << FakeOs::Call::Fstat << u"write"_qs << int(platform::FileAlreadyExists);
+    QTest::newRow("puts its own file in the placeholder's place")
+        << FakeOs::Call::FstatAt << u"replace"_qs << int(platform::FileAlreadyExists);
+    QTest::newRow("writes into it while the rename fails")
+        << FakeOs::Call::Rename << u"write"_qs << int(platform::DeviceIOError);
+}
+
+void TestFolder::anotherWriterKeepsItsFile()
+{
+    QFETCH(FakeOs::Call, when);
+    QFETCH(QString, what);
+    QFETCH(int, number);
+    TempFolder temp;
+    temp.makeFiles({"a.txt"}, "OURS");
+    Folder folder;
+    QVERIFY(!folder.open(temp.path()));
+    refuseMethodsBefore(m_os, Method::Placeholder);
+    if (when == FakeOs::Call::Rename)
+        m_os->fail(FakeOs::Call::Rename, EIO, 1);
+
+    const QByteArray name = temp.filePath("b.txt");
+    m_os->before(when, [&] {
+        if (what == u"create")
+            writeFile(name, "THEIRS", O_CREAT | O_EXCL);
+        else if (what == u"write")
+            writeFile(name, "THEIRS", 0);
+        else {
+            writeFile(temp.filePath("theirs.tmp"), "THEIRS", O_CREAT | O_EXCL);
+            QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
+        }
+    });
+
+    QCOMPARE(folder.rename("a.txt", "b.txt").number, number);
+    QCOMPARE(temp.entries(), (std::vector<QByteArray>{"a.txt", "b.txt"}));
+    QCOMPARE(temp.read("a.txt"), QByteArray("OURS"));
+    QCOMPARE(temp.read("b.txt"), QByteArray("THEIRS"));
+}
+
+void TestFolder::fatFamilyNamesRefusedFirst_data()
+{
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("newName");
+    QTest::addColumn<bool>("refused");
+
+    const QByteArray bad[] = {"a:b", "a*b",  "a?b",  "a\"b",           "a<b",         "a>b",
+                              "a|b", "a\\b", "a\tb", "ends in blank ", "ends in dot."};
+    const QByteArray good[] = {"IMG 0001.final.jpg", "\xc3\xa9t\xc3\xa9.txt",
+                               "a\x7f"
+                               "b"};
+    for (const char *type : {"vfat", "msdos", "exfat", "fuse.exfat", "fuseblk.exfat", "fuse.fusefat"}) {
+        for (const QByteArray &name : bad)
+            QTest::addRow("%s: %s", type, name.constData()) << QByteArray(type) << name << true;
+        for (const QByteArray &name : good)
+            QTest::addRow("%s: %s", type, name.constData()) << QByteArray(type) << name << false;
+    }
+    for (const char *type : {"ext4", "fuseblk", "tmpfs"})
+        QTest::addRow("%s: a:b", type) << QByteArray(type) << QByteArray("a:b") << false;
+}
+
+void TestFolder::fatFamilyNamesRefusedFirst()
+{
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, newName);
+    QFETCH(bool, refused);
+    TempFolder temp;
+    temp.makeFiles({"a.txt"}, "A");
+    m_os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLineFor(temp.path(), type));
+    Folder folder;
+    QVERIFY(!folder.open(temp.path()));
+
+    const FileError error = folder.rename("a.txt", newName);
+    if (refused) {
+        QCOMPARE(error.number, int(platform::BadFileName));
+        QCOMPARE(error.osError, 0);
+        QCOMPARE(m_os->count(FakeOs::Call::RenameNoReplace), 0); // the driver never saw it
+        QCOMPARE(temp.entries(), std::vector<QByteArray>{"a.txt"});
+    } else {
+        QCOMPARE(error.number, int(platform::NoError));
+        QCOMPARE(temp.read(newName), QByteArray("A"));
+    }
+}
+
+void TestFolder::syncedOnceWhenTheRunEnds()
+{
+    TempFolder temp;
+    temp.makeFiles({"a", "b", "taken"});
+    {
+        Folder folder;
+        QVERIFY(!folder.open(temp.path()));
+        QVERIFY(!folder.rename("a", "a.new"));
+        QCOMPARE(m_os->count(FakeOs::Call::Fsync), 0); // not file by file
+        QCOMPARE(folder.rename("b", "taken").number, int(platform::FileAlreadyExists));
+        QVERIFY(!folder.close());
+        QCOMPARE(m_os->count(FakeOs::Call::Fsync), 1);
+        QVERIFY(!folder.isOpen());
+    }
+    QCOMPARE(m_os->count(FakeOs::Call::Fsync), 1); // closed once, synced once
+
+    {
+        Folder folder; // a run that ends without a close() of its own
+        QVERIFY(!folder.open(temp.path()));
+        QVERIFY(!folder.rename("a.new", "a"));
+    }
+    QCOMPARE(m_os->count(FakeOs::Call::Fsync), 2);
+
+    {
+        Folder folder; // nothing renamed, nothing to sync
+        QVERIFY(!folder.open(temp.path()));
+    }
+    QCOMPARE(m_os->count(FakeOs::Call::Fsync), 2);
+
+    Folder folder;
+    QVERIFY(!folder.open(temp.path()));
+    QVERIFY(!folder.rename("a", "a.new"));
+    m_os->fail(FakeOs::Call::Fsync, EIO, 1);
+    QCOMPARE(folder.close().number, int(platform::DeviceIOError));
+}
+
 void TestFolder::removedFolderIsPathNotFound_data()
 {
-    QTest::addColumn<Folder::Method>("method");
-    QTest::newRow("no-replace") << Folder::Method::NoReplace;
-    QTest::newRow("link-unlink") << Folder::Method::LinkUnlink;
-    QTest::newRow("check-then-rename") << Folder::Method::CheckThenRename;
+    QTest::addColumn<Method>("method");
+    for (const auto &[label, method] : Methods)
+        QTest::newRow(label) << method;
 }
 
 void TestFolder::removedFolderIsPathNotFound()
 {
-    QFETCH(Folder::Method, method);
+    QFETCH(Method, method);
     TempFolder temp;
     const QByteArray gone = temp.makeFolder("gone");
     Folder folder;
     QVERIFY(!folder.open(gone));
-    folder.forceMethod(method);
+    refuseMethodsBefore(m_os, method);
     QCOMPARE(::rmdir(gone.constData()), 0);
 
     QCOMPARE(folder.rename("a.txt", "b.txt").number, int(platform::PathNotFound));
-}
-
-void TestFolder::readOnlyFolderIsPermissionDenied()
-{
-    if (::geteuid() == 0)
-        QSKIP("running as root, which may rename in a folder without write permission");
-    TempFolder temp;
-    temp.makeFiles({"a.txt"});
-    QCOMPARE(::chmod(temp.path().constData(), 0555), 0);
-    Folder folder;
-    QVERIFY(!folder.open(temp.path()));
-    const FileError error = folder.rename("a.txt", "b.txt");
-    ::chmod(temp.path().constData(), 0755);
-
-    QCOMPARE(error.number, int(platform::PermissionDenied));
-    QCOMPARE(error.osError, EACCES);
-    QCOMPARE(temp.entries(), std::vector<QByteArray>{"a.txt"});
 }
 
 void TestFolder::openMissingFolder()
@@ -187,8 +433,27 @@ void TestFolder::openMissingFolder()
     Folder folder;
     QCOMPARE(folder.open(temp.filePath("missing")).number, int(platform::PathNotFound));
     QCOMPARE(folder.open(temp.filePath("file")).number, int(platform::PathNotFound));
+    m_os->fail(FakeOs::Call::OpenFolder, EACCES, 1);
+    QCOMPARE(folder.open(temp.path()).number, int(platform::PermissionDenied));
     QVERIFY(!folder.isOpen());
     QCOMPARE(folder.rename("a", "b").number, int(platform::PathFileAccessError));
+}
+
+void TestFolder::newNamesAreUtf8()
+{
+    // Whatever the locale: Qt and every desktop program on Linux read names as UTF-8.
+    const QString text = u"\u00c9t\u00e9 \U0001F600.txt"_qs;
+    const QByteArray bytes = "\xc3\x89t\xc3\xa9 \xf0\x9f\x98\x80.txt";
+    QCOMPARE(platform::encodedName(text), bytes);
+    QCOMPARE(platform::decodedName(bytes), text);
+    QCOMPARE(platform::decodedName("caf\xe9"), u"caf\ufffd"_qs);
+
+    TempFolder temp;
+    temp.makeFiles({"a"});
+    Folder folder;
+    QVERIFY(!folder.open(temp.path()));
+    QVERIFY(!folder.rename("a", platform::encodedName(text)));
+    QCOMPARE(temp.entries(), std::vector<QByteArray>{bytes});
 }
 
 QTEST_GUILESS_MAIN(TestFolder)
