@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -72,6 +73,41 @@ std::vector<LabelLink> OsCalls::labelLinksImpl() const
     }
     ::closedir(dir);
     return links;
+}
+
+QByteArray OsCalls::blockFileSystemImpl(dev_t device, const QByteArray &source) const
+{
+    const QByteArray record =
+        "/run/udev/data/b" + QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    if (FILE *file = std::fopen(record.constData(), "re")) {
+        char line[512];
+        QByteArray type;
+        while (type.isEmpty() && std::fgets(line, sizeof line, file)) {
+            const QByteArray text = QByteArray(line).trimmed();
+            if (text.startsWith("E:ID_FS_TYPE="))
+                type = text.mid(13);
+        }
+        std::fclose(file);
+        if (!type.isEmpty())
+            return type;
+    }
+    // Without udev (containers), the boot sector says it.
+    char start[512];
+    const int fd = source.startsWith("/dev/") ? ::open(source.constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return {};
+    const ssize_t size = ::pread(fd, start, sizeof start, 0);
+    ::close(fd);
+    if (size != ssize_t(sizeof start))
+        return {};
+    const QByteArrayView sector(start, sizeof start);
+    if (sector.sliced(3, 8) == "EXFAT   ")
+        return "exfat";
+    if (sector.sliced(3, 8) == "NTFS    ")
+        return "ntfs";
+    if (sector.sliced(54, 5) == "FAT12" || sector.sliced(54, 5) == "FAT16" || sector.sliced(82, 5) == "FAT32")
+        return "vfat";
+    return {};
 }
 
 int OsCalls::openFolderImpl(const QByteArray &path) const

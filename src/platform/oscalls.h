@@ -30,6 +30,13 @@ public:
     // The text of /proc/self/mountinfo; empty when it cannot be read.
     static QByteArray mountInfo() { return instance().mountInfoImpl(); }
     static std::vector<LabelLink> labelLinks() { return instance().labelLinksImpl(); }
+    // The file system on a block device that a FUSE driver serves ("fuseblk" in the mount table
+    // names no type): "exfat", "vfat", "ntfs", or empty when unknown. Reads udev's record of the
+    // device, else the signature at its start; called only for a volume the user works in.
+    static QByteArray blockFileSystem(dev_t device, const QByteArray &source)
+    {
+        return instance().blockFileSystemImpl(device, source);
+    }
 
     // A descriptor of a folder (read-only, O_DIRECTORY, close-on-exec), or -errno.
     static int openFolder(const QByteArray &path) { return instance().openFolderImpl(path); }
@@ -55,6 +62,7 @@ protected:
 
     virtual QByteArray mountInfoImpl() const;
     virtual std::vector<LabelLink> labelLinksImpl() const;
+    virtual QByteArray blockFileSystemImpl(dev_t device, const QByteArray &source) const;
     virtual int openFolderImpl(const QByteArray &path) const;
     virtual int createExclusiveImpl(int folder, const char *name) const;
     virtual int renameNoReplaceImpl(int folder, const char *from, const char *to) const;

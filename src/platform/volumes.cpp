@@ -105,6 +105,16 @@ bool isUserVolume(const Mount &mount)
     return !isAtOrUnder(mount.mountPoint, "/run") || isAtOrUnder(mount.mountPoint, "/run/media");
 }
 
+// A FUSE driver on a block device (exfat-fuse, ntfs-3g) shows as "fuseblk" alone; the device says
+// what it holds.
+QByteArray typeOf(const Mount &mount)
+{
+    if (mount.type != "fuseblk")
+        return mount.type;
+    const QByteArray held = OsCalls::blockFileSystem(mount.device, mount.source);
+    return held.isEmpty() ? mount.type : "fuseblk." + held;
+}
+
 // Device -> label, from the links udev keeps.
 std::map<QByteArray, QString> labelsByDevice()
 {
@@ -153,14 +163,14 @@ QByteArray fileSystemTypeOf(int folder, const QByteArray &path)
         const auto found =
             std::find_if(mounts.rbegin(), mounts.rend(), [&](const Mount &mount) { return mount.device == st.st_dev; });
         if (found != mounts.rend())
-            return found->type;
+            return typeOf(*found);
     }
     const Mount *deepest = nullptr;
     for (const Mount &mount : mounts) {
         if (isAtOrUnder(path, mount.mountPoint) && (!deepest || mount.mountPoint.size() >= deepest->mountPoint.size()))
             deepest = &mount;
     }
-    return deepest ? deepest->type : QByteArray();
+    return deepest ? typeOf(*deepest) : QByteArray();
 }
 
 bool isFatFamily(const QByteArray &type)

@@ -337,13 +337,14 @@ void TestFolder::fatFamilyNamesRefusedFirst_data()
     const QByteArray good[] = {"IMG 0001.final.jpg", "\xc3\xa9t\xc3\xa9.txt",
                                "a\x7f"
                                "b"};
-    for (const char *type : {"vfat", "msdos", "exfat", "fuse.exfat", "fuseblk.exfat", "fuse.fusefat"}) {
+    // "fuseblk" alone, as exfat-fuse mounts: the device holds exFAT.
+    for (const char *type : {"vfat", "msdos", "exfat", "fuse.exfat", "fuseblk", "fuse.fusefat"}) {
         for (const QByteArray &name : bad)
             QTest::addRow("%s: %s", type, name.constData()) << QByteArray(type) << name << true;
         for (const QByteArray &name : good)
             QTest::addRow("%s: %s", type, name.constData()) << QByteArray(type) << name << false;
     }
-    for (const char *type : {"ext4", "fuseblk", "tmpfs"})
+    for (const char *type : {"ext4", "tmpfs", "fuse", "fuseblk as ntfs-3g mounts"})
         QTest::addRow("%s: a:b", type) << QByteArray(type) << QByteArray("a:b") << false;
 }
 
@@ -354,7 +355,9 @@ void TestFolder::fatFamilyNamesRefusedFirst()
     QFETCH(bool, refused);
     TempFolder temp;
     temp.makeFiles({"a.txt"}, "A");
-    m_os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLineFor(temp.path(), type));
+    const bool ntfs = type.endsWith("as ntfs-3g mounts");
+    m_os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLineFor(temp.path(), ntfs ? "fuseblk" : type));
+    m_os->setBlockFileSystem(ntfs ? "ntfs" : "exfat");
     Folder folder;
     QVERIFY(!folder.open(temp.path()));
 

@@ -81,6 +81,11 @@ std::vector<platform::LabelLink> FakeOs::labelLinksImpl() const
     return m_mountInfo.isNull() ? OsCalls::labelLinksImpl() : m_labelLinks;
 }
 
+QByteArray FakeOs::blockFileSystemImpl(dev_t device, const QByteArray &source) const
+{
+    return m_mountInfo.isNull() ? OsCalls::blockFileSystemImpl(device, source) : m_blockFileSystem;
+}
+
 int FakeOs::openFolderImpl(const QByteArray &path) const
 {
     if (const int err = intercept(Call::OpenFolder, path))

@@ -27,6 +27,8 @@ public:
     // A line that makes the file system holding folder (a real one) of the given type.
     static QByteArray mountLineFor(const QByteArray &folder, const QByteArray &type);
     void setLabelLinks(std::vector<platform::LabelLink> links) { m_labelLinks = std::move(links); }
+    // What every block device holds, as blockFileSystem() tells it.
+    void setBlockFileSystem(const QByteArray &type) { m_blockFileSystem = type; }
 
     // The next `times` calls of this kind fail with err (-1: every one from now on); with a name,
     // only the calls on that name (the path for OpenFolder, the new name for a rename).
@@ -38,6 +40,7 @@ public:
 protected:
     QByteArray mountInfoImpl() const override;
     std::vector<platform::LabelLink> labelLinksImpl() const override;
+    QByteArray blockFileSystemImpl(dev_t device, const QByteArray &source) const override;
     int openFolderImpl(const QByteArray &path) const override;
     int createExclusiveImpl(int folder, const char *name) const override;
     int renameNoReplaceImpl(int folder, const char *from, const char *to) const override;
@@ -63,6 +66,7 @@ private:
 
     QByteArray m_mountInfo;
     std::vector<platform::LabelLink> m_labelLinks;
+    QByteArray m_blockFileSystem;
     mutable std::vector<Failure> m_failures;
     mutable std::map<Call, std::function<void()>> m_before;
     mutable std::map<Call, int> m_counts;
