@@ -1,0 +1,248 @@
+// The same runs of renames on every kind of volume a user renames on, mounted for real from small
+// images: no file may ever be overwritten or lost, whatever the volume lacks.
+#include "folder.h"
+#include "tempfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <map>
+#include <unistd.h>
+
+using platform::FileError;
+using platform::Folder;
+
+namespace {
+
+struct Kind
+{
+    const char *name;
+    bool fuse;
+    bool ignoresCase;
+    bool fatNames; // refuses what FAT refuses
+};
+
+const Kind Kinds[] = {
+    {"ext4", false, false, false}, {"xfs", false, false, false},  {"exfat", true, true, true},
+    {"ntfs", true, false, false},  {"fusefat", true, true, true}, {"bindfs", true, false, false},
+};
+
+// Runs a command; an empty answer means it worked, else why not.
+QString command(const QString &program, const QStringList &arguments)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty() &&
+        QStandardPaths::findExecutable(program, {u"/usr/sbin"_qs, u"/sbin"_qs}).isEmpty())
+        return program + u" is not installed (tools/install-deps installs it)"_qs;
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return program + u" failed: "_qs + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    return {};
+}
+
+QString image(const QString &path, const char *size)
+{
+    return command(u"truncate"_qs, {u"-s"_qs, QString::fromLatin1(size), path});
+}
+
+// What a folder holds: each name with its content.
+using Files = std::map<QByteArray, QByteArray>;
+
+Files filesIn(const QByteArray &folder)
+{
+    Files files;
+    QDir dir(QFile::decodeName(folder));
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files[QFile::encodeName(name)] = file.readAll();
+    }
+    return files;
+}
+
+} // namespace
+
+class TestRealVolumes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void renames_data();
+    void renames();
+
+private:
+    QString mount(const Kind &kind, const QString &at);
+
+    TempFolder m_work;
+    std::map<QString, QString> m_mounted; // kind -> mount point
+    std::map<QString, QString> m_skipped; // kind -> why it is not mounted
+    QStringList m_unmount;                // mount points, last mounted first
+    QStringList m_loops;                  // loop devices to free
+};
+
+QString TestRealVolumes::mount(const Kind &kind, const QString &at)
+{
+    const QString name = QString::fromLatin1(kind.name);
+    const QString file = m_work.pathText() + u"/"_qs + name + u".img"_qs;
+    QString why;
+    auto loop = [&]() -> QString {
+        QProcess process;
+        process.start(u"losetup"_qs, {u"--find"_qs, u"--show"_qs, file});
+        process.waitForFinished(60000);
+        const QString device = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+        if (process.exitCode() != 0 || device.isEmpty())
+            return {};
+        m_loops.prepend(device);
+        return device;
+    };
+    if (name == u"ext4") {
+        if ((why = image(file, "16M")).isEmpty() &&
+            (why = command(u"mkfs.ext4"_qs, {u"-q"_qs, u"-F"_qs, file})).isEmpty())
+            why = command(u"mount"_qs, {u"-o"_qs, u"loop"_qs, file, at});
+    } else if (name == u"xfs") {
+        // xfs wants 300 MB at least; the image is sparse and holds a few MB.
+        if ((why = image(file, "300M")).isEmpty() &&
+            (why = command(u"mkfs.xfs"_qs, {u"-q"_qs, u"-f"_qs, file})).isEmpty())
+            why = command(u"mount"_qs, {u"-o"_qs, u"loop"_qs, file, at});
+    } else if (name == u"exfat") {
+        if ((why = image(file, "8M")).isEmpty() && (why = command(u"mkfs.exfat"_qs, {file})).isEmpty()) {
+            const QString device = loop();
+            why = device.isEmpty() ? u"no loop device"_qs : command(u"mount.exfat-fuse"_qs, {device, at});
+        }
+    } else if (name == u"ntfs") {
+        if ((why = image(file, "8M")).isEmpty() &&
+            (why = command(u"mkntfs"_qs, {u"-q"_qs, u"-F"_qs, u"-Q"_qs, file})).isEmpty()) {
+            const QString device = loop();
+            why = device.isEmpty() ? u"no loop device"_qs : command(u"ntfs-3g"_qs, {device, at});
+        }
+    } else if (name == u"fusefat") {
+        if ((why = image(file, "8M")).isEmpty() && (why = command(u"mkfs.vfat"_qs, {file})).isEmpty())
+            why = command(u"fusefat"_qs, {u"-o"_qs, u"rw+"_qs, file, at});
+    } else if (name == u"bindfs") {
+        const QString source = m_work.pathText() + u"/bindfs-source"_qs;
+        QDir().mkpath(source);
+        why = command(u"bindfs"_qs, {source, at});
+    }
+    if (why.isEmpty())
+        m_unmount.prepend(at);
+    return why;
+}
+
+void TestRealVolumes::initTestCase()
+{
+    const bool root = ::geteuid() == 0;
+    const bool fuse = ::access("/dev/fuse", R_OK | W_OK) == 0;
+    for (const Kind &kind : Kinds) {
+        const QString name = QString::fromLatin1(kind.name);
+        if (!root) {
+            m_skipped[name] = u"mounting images needs root (CI runs as root)"_qs;
+        } else if (kind.fuse && !fuse) {
+            m_skipped[name] = u"no /dev/fuse on this machine"_qs;
+        } else {
+            const QString at = m_work.pathText() + u"/"_qs + name;
+            QDir().mkpath(at);
+            if (const QString why = mount(kind, at); !why.isEmpty())
+                m_skipped[name] = why;
+            else
+                m_mounted[name] = at;
+        }
+    }
+}
+
+void TestRealVolumes::cleanupTestCase()
+{
+    for (const QString &at : m_unmount)
+        command(u"umount"_qs, {at});
+    for (const QString &device : m_loops)
+        command(u"losetup"_qs, {u"-d"_qs, device});
+}
+
+void TestRealVolumes::renames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("ignoresCase");
+    QTest::addColumn<bool>("fatNames");
+    QTest::addColumn<QString>("test");
+    for (const Kind &kind : Kinds) {
+        for (const char *test : {"clean run", "collision with a file there", "collision with a file of the run",
+                                 "collision in case only", "refused name"})
+            QTest::addRow("%s: %s", kind.name, test)
+                << QString::fromLatin1(kind.name) << kind.ignoresCase << kind.fatNames << QString::fromLatin1(test);
+    }
+}
+
+void TestRealVolumes::renames()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, ignoresCase);
+    QFETCH(bool, fatNames);
+    QFETCH(QString, test);
+    if (m_skipped.count(kind))
+        QSKIP(qPrintable(kind + u" not mounted: "_qs + m_skipped[kind]));
+
+    // A folder of its own on the volume for each case, with three files to rename in this order.
+    static int serial = 0;
+    const QByteArray folder = QFile::encodeName(m_mounted[kind]) + "/case" + QByteArray::number(++serial);
+    QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+    Files files{{"A.TXT", "first"}, {"B.TXT", "second"}, {"C.TXT", "third"}};
+    QByteArray targets[] = {"UNTITLED0001.TXT", "UNTITLED0002.TXT", "UNTITLED0003.TXT"};
+    int stopsAt = -1; // the file whose rename must fail, -1 for none
+    int number = platform::NoError;
+    if (test == u"collision with a file there") {
+        files["UNTITLED0002.TXT"] = "was there";
+        stopsAt = 1;
+        number = platform::FileAlreadyExists;
+    } else if (test == u"collision with a file of the run") {
+        targets[1] = targets[0]; // increment 0
+        stopsAt = 1;
+        number = platform::FileAlreadyExists;
+    } else if (test == u"collision in case only") {
+        files["untitled0002.txt"] = "was there";
+        if (ignoresCase) {
+            stopsAt = 1;
+            number = platform::FileAlreadyExists;
+        }
+    } else if (test == u"refused name") {
+        targets[1] = fatNames ? QByteArray("UNTITLED:0002.TXT") : QByteArray(300, 'N');
+        stopsAt = 1;
+        number = platform::BadFileName;
+    }
+    for (const auto &[name, content] : files) {
+        QFile file(QFile::decodeName(folder + '/' + name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+    // The run: in list order, stopped by the first failure.
+    Folder target;
+    QVERIFY(!target.open(folder));
+    const QByteArray sources[] = {"A.TXT", "B.TXT", "C.TXT"};
+    FileError error;
+    int failed = -1;
+    for (int i = 0; i < 3 && failed < 0; ++i) {
+        error = target.rename(sources[i], targets[i]);
+        if (error)
+            failed = i;
+    }
+    QVERIFY(!target.close());
+
+    QCOMPARE(failed, stopsAt);
+    QCOMPARE(error.number, number);
+    if (number == platform::BadFileName && fatNames)
+        QCOMPARE(error.osError, 0); // refused before the driver saw it
+    // Every file is there with its own content, under its new name up to the failing one.
+    Files expected = files;
+    for (int i = 0; i < 3 && i != stopsAt; ++i) {
+        expected[targets[i]] = expected[sources[i]];
+        expected.erase(sources[i]);
+    }
+    QCOMPARE(filesIn(folder), expected);
+}
+
+QTEST_GUILESS_MAIN(TestRealVolumes)
+#include "tst_realvolumes.moc"
