@@ -9,9 +9,9 @@
 namespace platform {
 
 // A file list's wildcard pattern, read once and then tried on many names: "*" any run, "?" one
-// character, case-insensitive, several patterns separated by ";". As on the platform the
-// program was made for, a pattern ending in ".*" also matches a name without a dot ("*.*" lists
-// every file). A pattern with no pieces (empty, blanks, only ";") matches nothing.
+// character, case-insensitive, several patterns separated by ";". A pattern ending in ".*" also
+// matches a name without a dot, so that "*.*" lists every file. A pattern with no pieces (empty,
+// blanks, only ";") matches nothing.
 class PatternMatcher
 {
 public:
