@@ -155,8 +155,8 @@ int Folder::linkThenUnlink(const char *oldName, const char *newName) const
 
 // For volumes with neither the no-replace flag nor hard links (exFAT, FAT): the new name is
 // reserved by creating it exclusively, which fails if any file holds it, in whatever case the
-// volume ignores; the file is then renamed onto that empty placeholder, the only file this
-// rename can ever replace.
+// volume ignores; the file is then renamed onto that empty placeholder, which is all the plain
+// rename below may replace.
 int Folder::renameOntoPlaceholder(const char *oldName, const char *newName) const
 {
     const int placeholder = OsCalls::createExclusive(m_fd, newName);
@@ -165,8 +165,9 @@ int Folder::renameOntoPlaceholder(const char *oldName, const char *newName) cons
     int err = placeholderCheck(placeholder, newName);
     if (err == 0) {
         // The one window left: a program that puts its own file under this name after the check
-        // above and before this call has it replaced. Without the no-replace flag or links the
-        // volume offers nothing to close it; the placeholder makes it as short as two calls.
+        // above and before this rename has it replaced. Without the no-replace flag or links the
+        // volume offers nothing to close it; it lasts from one call to the next, and the other
+        // program must first have removed or renamed away a file it did not make.
         err = OsCalls::rename(m_fd, oldName, newName);
         if (err != 0 && placeholderCheck(placeholder, newName) == 0)
             OsCalls::unlink(m_fd, newName);
