@@ -1,4 +1,5 @@
 #include "fileerror.h"
+#include "warnings.h"
 
 #include <QTest>
 
@@ -14,6 +15,7 @@ class TestFileError : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void fromErrno_data();
     void fromErrno();
 };

@@ -2,6 +2,7 @@
 #include "filesystem.h"
 #include "patternmatcher.h"
 #include "tempfolder.h"
+#include "warnings.h"
 
 #include <QTest>
 
@@ -40,6 +41,7 @@ class TestFileSystem : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void matchesPattern_data();
     void matchesPattern();
     void naturalLess_data();

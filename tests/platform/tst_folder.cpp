@@ -2,6 +2,7 @@
 #include "filesystem.h"
 #include "folder.h"
 #include "tempfolder.h"
+#include "warnings.h"
 
 #include <QTest>
 
@@ -121,6 +122,7 @@ private:
 
 void TestFolder::init()
 {
+    failOnUnexpectedWarnings();
     m_os = FakeOs::setup();
 }
 

@@ -2,6 +2,7 @@
 // images: no file may ever be overwritten or lost, whatever the volume lacks.
 #include "folder.h"
 #include "tempfolder.h"
+#include "warnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,7 @@ class TestRealVolumes : public QObject
 
 private slots:
     void initTestCase();
+    void init() { failOnUnexpectedWarnings(); }
     void cleanupTestCase();
     void renames_data();
     void renames();

@@ -1,6 +1,7 @@
 #include "fakeos.h"
 #include "filesystem.h"
 #include "tempfolder.h"
+#include "warnings.h"
 
 #include <QTest>
 
@@ -45,6 +46,7 @@ private:
 
 void TestVolumes::init()
 {
+    failOnUnexpectedWarnings();
     m_os = FakeOs::setup();
 }
 

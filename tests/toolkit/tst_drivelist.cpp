@@ -1,6 +1,7 @@
 #include "drivelist.h"
 #include "fakeos.h"
 #include "uidriver.h"
+#include "warnings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,6 +29,16 @@ void turnWheel(QWidget *widget, int notches)
     QApplication::sendEvent(widget, &event);
 }
 
+// A drop-down list is a popup, which the offscreen platform can neither raise nor let grab the
+// keyboard, and says so once each time one opens.
+void expectPopupWarnings()
+{
+    if (QGuiApplication::platformName() != u"offscreen")
+        return;
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+}
+
 } // namespace
 
 // The volumes come from a mount table given as data, so entries are known by name on any machine.
@@ -49,6 +60,7 @@ private:
 
 void TestDriveList::init()
 {
+    failOnUnexpectedWarnings();
     m_os = FakeOs::setup();
     m_os->setMountInfo(FakeOs::mountLine("/", "ext4", 0, "/dev/sdx1") +
                        FakeOs::mountLine("/media/ana/CAMERA", "vfat", 0, "/dev/sdx2") +
@@ -92,6 +104,7 @@ void TestDriveList::readsTheVolumesAgainOnDropDown()
                        FakeOs::mountLine("/mnt/share", "cifs"));
     QCOMPARE(entries(list).size(), 4); // nothing is read until the list drops down
 
+    expectPopupWarnings();
     list.showPopup();
     // The chosen volume stays listed though it is gone, so the choice still shows what is open.
     QCOMPARE(entries(list),
@@ -117,6 +130,7 @@ void TestDriveList::userChoiceByKeysOrMouseIsTold()
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/"));
 
     // The mouse: drop down and click the share's entry.
+    expectPopupWarnings();
     list.showPopup();
     QAbstractItemView *popup = list.view();
     QTRY_VERIFY(popup->isVisible());
