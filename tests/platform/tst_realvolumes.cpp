@@ -1,5 +1,6 @@
 // The same runs of renames on every kind of volume a user renames on, mounted for real from small
 // images: no file may ever be overwritten or lost, whatever the volume lacks.
+#include "fakeos.h"
 #include "folder.h"
 #include "tempfolder.h"
 #include "warnings.h"
@@ -10,11 +11,14 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <fcntl.h>
 #include <map>
 #include <unistd.h>
 
 using platform::FileError;
 using platform::Folder;
+
+Q_DECLARE_METATYPE(FakeOs::Call)
 
 namespace {
 
@@ -76,6 +80,8 @@ private slots:
     void cleanupTestCase();
     void renames_data();
     void renames();
+    void anotherWriterKeepsItsFile_data();
+    void anotherWriterKeepsItsFile();
 
 private:
     QString mount(const Kind &kind, const QString &at);
@@ -244,6 +250,55 @@ void TestRealVolumes::renames()
         expected.erase(sources[i]);
     }
     QCOMPARE(filesIn(folder), expected);
+}
+
+void TestRealVolumes::anotherWriterKeepsItsFile_data()
+{
+    // On the volumes where a rename goes onto a placeholder, another program acts on the new
+    // name in the middle of it.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<FakeOs::Call>("when");
+    QTest::addColumn<QString>("what");
+    for (const char *kind : {"exfat", "fusefat"}) {
+        QTest::addRow("%s: creates the name first", kind)
+            << QString::fromLatin1(kind) << FakeOs::Call::CreateExclusive << u"create"_qs;
+        QTest::addRow("%s: writes into the placeholder", kind)
+            << QString::fromLatin1(kind) << FakeOs::Call::Fstat << u"write"_qs;
+        QTest::addRow("%s: puts its own file in its place", kind)
+            << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"replace"_qs;
+    }
+}
+
+void TestRealVolumes::anotherWriterKeepsItsFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(FakeOs::Call, when);
+    QFETCH(QString, what);
+    if (m_skipped.count(kind))
+        QSKIP(qPrintable(kind + u" not mounted: "_qs + m_skipped[kind]));
+    static int serial = 0;
+    const QByteArray folder = QFile::encodeName(m_mounted[kind]) + "/race" + QByteArray::number(++serial);
+    QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
+    const QByteArray name = folder + "/UNTITLED0001.TXT";
+    QFile ours(QFile::decodeName(folder + "/A.TXT"));
+    QVERIFY(ours.open(QIODevice::WriteOnly) && ours.write("OURS") == 4);
+    ours.close();
+
+    FakeOsScope os; // the real calls, with the other program's act slipped in
+    Folder target;
+    QVERIFY(!target.open(folder));
+    os->before(when, [&] {
+        const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
+        const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
+        ::close(fd);
+        if (what == u"replace")
+            QCOMPARE(::rename(file.constData(), name.constData()), 0);
+    });
+    QCOMPARE(target.rename("A.TXT", "UNTITLED0001.TXT").number, int(platform::FileAlreadyExists));
+    QVERIFY(!target.close());
+    QCOMPARE(filesIn(folder), (Files{{"A.TXT", "OURS"}, {"UNTITLED0001.TXT", "THEIRS"}}));
 }
 
 QTEST_GUILESS_MAIN(TestRealVolumes)
