@@ -10,18 +10,24 @@
 #include <QPainter>
 
 namespace {
-constexpr QSize ClientSize(296, 194);
+constexpr QSize PictureArea(296, 194);
+// Window managers draw no border around a splash window: the fixed single-line border is ours,
+// around the picture and not over it.
+constexpr int BorderWidth = 1;
+const QColor BorderColor(0x20, 0x12, 0x04);
 constexpr int SplashMilliseconds = 1500;
 } // namespace
 
 Form1::Form1()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this)), m_picture(splashPicture)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1(new QTimer(this)), m_picture(splashPicture)
 {
     setObjectName(QStringLiteral("Form1"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(ClientSize);
+    setFixedSize(pictureArea().size() + 2 * QSize(BorderWidth, BorderWidth));
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
+    // A coarse timer may tick up to 5 % early; the splash stays its full time.
+    Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
 }
 
@@ -44,13 +50,20 @@ void Form1::Timer1_Timer()
     close();
 }
 
+QRect Form1::pictureArea()
+{
+    return {QPoint(BorderWidth, BorderWidth), PictureArea};
+}
+
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture.forRatio(devicePixelRatioF()));
-    // The fixed single-line border of a window without a title bar.
-    p.setPen(QColor(0x20, 0x12, 0x04));
+    p.setPen(BorderColor);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The picture is larger than the area it shows in: its last columns and rows fall outside.
+    const QRect area = pictureArea();
+    p.setClipRect(area);
+    p.drawPixmap(area.topLeft(), m_picture.forRatio(devicePixelRatioF()));
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)

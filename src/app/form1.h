@@ -18,6 +18,9 @@ public:
 
     QTimer *Timer1;
 
+    // Where the title picture shows, inside the window's border.
+    static QRect pictureArea();
+
 signals:
     // The main window is on screen, just before this window closes.
     void mainWindowShown(QWidget *mainWindow);

@@ -19,11 +19,9 @@ QPixmap splashPicture(qreal devicePixelRatio)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient base(0, 0, PictureSize.width(), PictureSize.height());
-    base.setColorAt(0.0, QColor(0xC8, 0x96, 0x3C));
-    base.setColorAt(0.5, QColor(0xB0, 0x7A, 0x2E));
-    base.setColorAt(1.0, QColor(0xC9, 0x9A, 0x46));
-    p.fillRect(QRect(QPoint(0, 0), PictureSize), base);
+    fillDiagonalGradient(
+        p, PictureSize,
+        {{0.0, QColor(0xC8, 0x96, 0x3C)}, {0.5, QColor(0xB0, 0x7A, 0x2E)}, {1.0, QColor(0xC9, 0x9A, 0x46)}});
 
     // A fixed seed keeps the texture the same on every start.
     QRandomGenerator grain(1311);
@@ -46,6 +44,6 @@ QPixmap splashPicture(qreal devicePixelRatio)
     bandShade.setColorAt(1.0, QColor(0x5A, 0x34, 0x10, 200));
     p.fillPath(band, bandShade);
 
-    drawProgramTitle(p, TitleBox, 28);
+    drawProgramTitle(p, TitleBox);
     return pixmap;
 }

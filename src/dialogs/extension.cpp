@@ -30,6 +30,7 @@ Extension::Extension(QWidget *owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
+    setWindowIcon(QIcon()); // no icon of its own, not the main window's pencil
     setFixedSize(ExtensionLayout::ClientSize);
     setAutoFillBackground(true);
     QPalette look = palette();

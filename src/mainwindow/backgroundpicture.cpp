@@ -1,10 +1,9 @@
 #include "backgroundpicture.h"
 
+#include "fonts.h"
 #include "picture.h"
 #include "selectformlayout.h"
 
-#include <QFont>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,6 +13,8 @@ const QColor CaptionColor(Qt::white);
 const QColor SmallWordColor(0x4A, 0x28, 0x0A);
 const QColor ShadowColor(0x3A, 0x20, 0x08);
 const QColor TitleColor(0xFF, 0xEF, 0x8C);
+constexpr int TitleShadowOffset = 2;
+const QRect TitleBox(218, 5, 192, 27);
 
 void drawShadowed(QPainter &p, QPoint at, const QString &text, const QColor &color, int offset)
 {
@@ -30,17 +31,21 @@ QPoint topLeft(QPainter &p, int x, int y)
 }
 } // namespace
 
-void drawProgramTitle(QPainter &p, const QRect &box, int pixelSize)
+void drawProgramTitle(QPainter &p, const QRect &box)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(pixelSize);
-    font.setBold(true);
-    p.setFont(font);
-    const QString title = QStringLiteral("TALLYO 1.31");
-    p.setPen(ShadowColor);
-    p.drawText(box.translated(2, 2), Qt::AlignCenter, title);
-    p.setPen(TitleColor);
-    p.drawText(box, Qt::AlignCenter, title);
+    // The letters' outline is stretched to fill the box, the shadow included, whatever the
+    // face's own proportions.
+    QPainterPath letters;
+    letters.addText(0, 0, arialPixelFont(100, true), QStringLiteral("TALLYO 1.31"));
+    const QRectF ink = letters.boundingRect();
+    const QRectF target = QRectF(box).adjusted(0, 0, -TitleShadowOffset, -TitleShadowOffset);
+    QTransform fit;
+    fit.translate(target.left(), target.top());
+    fit.scale(target.width() / ink.width(), target.height() / ink.height());
+    fit.translate(-ink.left(), -ink.top());
+    letters = fit.map(letters);
+    p.fillPath(letters.translated(TitleShadowOffset, TitleShadowOffset), ShadowColor);
+    p.fillPath(letters, TitleColor);
 }
 
 QPixmap backgroundPicture(qreal devicePixelRatio)
@@ -51,11 +56,9 @@ QPixmap backgroundPicture(qreal devicePixelRatio)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    QLinearGradient gradient(0, 0, BackgroundSize.width(), BackgroundSize.height());
-    gradient.setColorAt(0.0, QColor(0xF0, 0xC0, 0x50));
-    gradient.setColorAt(0.45, QColor(0xE0, 0x90, 0x30));
-    gradient.setColorAt(1.0, QColor(0xC8, 0x70, 0x20));
-    p.fillRect(QRect(QPoint(0, 0), BackgroundSize), gradient);
+    fillDiagonalGradient(
+        p, BackgroundSize,
+        {{0.0, QColor(0xF0, 0xC0, 0x50)}, {0.45, QColor(0xE0, 0x90, 0x30)}, {1.0, QColor(0xC8, 0x70, 0x20)}});
 
     // Dark brown streaks running with the gradient.
     for (int i = 0; i < 9; ++i) {
@@ -84,19 +87,14 @@ QPixmap backgroundPicture(qreal devicePixelRatio)
     for (const QRect &panel : panels)
         p.fillRect(panel, PanelColor);
 
-    drawProgramTitle(p, QRect(218, 5, 192, 27), 26);
+    drawProgramTitle(p, TitleBox);
 
-    QFont caption(QStringLiteral("Liberation Sans"));
-    caption.setPixelSize(12);
-    caption.setBold(true);
-    p.setFont(caption);
+    p.setFont(arialPixelFont(12, true));
     drawShadowed(p, topLeft(p, 24, 56), QStringLiteral("SOURCE FILES"), CaptionColor, 1);
     drawShadowed(p, topLeft(p, 219, 100), QStringLiteral("TARGET PARAMETERS"), CaptionColor, 1);
     drawShadowed(p, topLeft(p, 400, 72), QStringLiteral("TARGET FILES & NUMBERS"), CaptionColor, 1);
 
-    QFont small(QStringLiteral("Liberation Sans"));
-    small.setPixelSize(11);
-    p.setFont(small);
+    p.setFont(arialPixelFont(11, false));
     p.setPen(SmallWordColor);
     p.drawText(topLeft(p, 219, 65), QStringLiteral("filter"));
     p.drawText(topLeft(p, 219, 120), QStringLiteral("prefix"));

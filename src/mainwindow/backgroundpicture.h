@@ -8,6 +8,6 @@ QPixmap backgroundPicture(qreal devicePixelRatio);
 
 class QPainter;
 class QRect;
-// "TALLYO 1.31" in large light-yellow letters with a dark shadow, centred in the box; the splash
+// "TALLYO 1.31" in large light-yellow letters with a dark shadow, filling the box; the splash
 // shows the same title.
-void drawProgramTitle(QPainter &p, const QRect &box, int pixelSize);
+void drawProgramTitle(QPainter &p, const QRect &box);

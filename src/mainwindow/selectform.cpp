@@ -9,6 +9,7 @@
 #include "fileerrorpolicy.h"
 #include "filelist.h"
 #include "filesystem.h"
+#include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
 #include "messagebox.h"
@@ -117,6 +118,7 @@ void SelectForm::createControls()
     QPalette yellow = Accept->palette();
     yellow.setColor(QPalette::Button, Yellow);
     Accept->setPalette(yellow);
+    Accept->setStyle(flatButtonStyle());
     Desmarcar =
         place(new TransferButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar", SelectFormLayout::Desmarcar);
     Desmarcar->setFont(arialFont(9.75, true));

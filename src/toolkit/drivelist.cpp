@@ -1,6 +1,10 @@
 #include "drivelist.h"
 
+#include "flatface.h"
+
 #include <QScopedValueRollback>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QWheelEvent>
 
 namespace {
@@ -58,6 +62,20 @@ void DriveList::wheelEvent(QWheelEvent *event)
         QComboBox::wheelEvent(event);
     else
         event->ignore();
+}
+
+void DriveList::paintEvent(QPaintEvent *)
+{
+    // Closed, the list shows its Base colour flat, as the open list and the other lists do; the
+    // style would shade the button colour instead.
+    QStylePainter p(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    paintFlatFace(p, option, palette().color(QPalette::Base));
+    QStyleOption arrow(option);
+    arrow.rect = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    p.drawPrimitive(QStyle::PE_IndicatorArrowDown, arrow);
+    p.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void DriveList::reload()

@@ -25,6 +25,7 @@ protected:
     // Only a focused list takes the wheel, and steps as the arrow keys do: a wheel turned over
     // the window must not change the drive (and empty the rename list) by accident.
     void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 signals:
     void driveChanged();

@@ -1,9 +1,24 @@
 #include "fonts.h"
 
-QFont arialFont(qreal points, bool bold)
+namespace {
+QFont arial(bool bold)
 {
     QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
     font.setBold(bold);
+    return font;
+}
+} // namespace
+
+QFont arialFont(qreal points, bool bold)
+{
+    QFont font = arial(bold);
+    font.setPointSizeF(points);
+    return font;
+}
+
+QFont arialPixelFont(int pixels, bool bold)
+{
+    QFont font = arial(bold);
+    font.setPixelSize(pixels);
     return font;
 }

@@ -1,6 +1,7 @@
 // Start-up: the splash, its one tick, and the hand-over to the centred main window.
 #include "form1.h"
 
+#include "splashpicture.h"
 #include "uidriver.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ class TestStartup : public QObject
 private slots:
     void cleanup();
     void splashThenMainWindow();
+    void splashShowsThePictureInsideItsBorder();
     void splashIgnoresClicksAndKeys();
 
 private:
@@ -42,11 +44,15 @@ void TestStartup::splashThenMainWindow()
     QVERIFY(!splash->Timer1->isActive());
     splash->Form_Load();
     QVERIFY(splash->isVisible());
-    QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(splash->size(), QSize(296, 194));
+    QCOMPARE(splash->windowType(), Qt::SplashScreen);
     QCOMPARE(splash->frameGeometry().topLeft(), centreOf(splash));
-    QCOMPARE(splash->Timer1->interval(), 1500);
     QCOMPARE(UiDriver::visibleTopLevels(), QStringList{"Form1"});
+
+    // One tick, 1500 ms after the load step and never earlier: a coarse timer may come 5 % early.
+    QVERIFY(splash->Timer1->isActive());
+    QVERIFY(splash->Timer1->isSingleShot());
+    QCOMPARE(splash->Timer1->interval(), 1500);
+    QCOMPARE(splash->Timer1->timerType(), Qt::PreciseTimer);
 
     // At the hand-over the main window is already on screen and the splash not yet closed.
     QPointer<QWidget> main;
@@ -56,7 +62,8 @@ void TestStartup::splashThenMainWindow()
         splashStillShown = splash && splash->isVisible();
     });
     QSignalSpy ticks(splash->Timer1, &QTimer::timeout);
-    QTRY_VERIFY_WITH_TIMEOUT(main, 4000);
+    splash->Timer1->start(0); // the tick itself, without waiting its time
+    QTRY_VERIFY(main);
     QVERIFY(splashStillShown);
     QCOMPARE(ticks.count(), 1);
     QTRY_VERIFY(splash.isNull());
@@ -64,6 +71,25 @@ void TestStartup::splashThenMainWindow()
     QVERIFY(main->isVisible());
     QCOMPARE(main->frameGeometry().topLeft(), centreOf(main));
     QCOMPARE(UiDriver::visibleTopLevels(), QStringList{"SelectForm"});
+}
+
+void TestStartup::splashShowsThePictureInsideItsBorder()
+{
+    Form1 splash;
+    const QRect area = Form1::pictureArea();
+    QCOMPARE(area.size(), QSize(296, 194));
+    QCOMPARE(splash.size(), area.size() + QSize(2, 2));
+
+    // The whole client area shows the picture, unscaled from its top-left corner, and nothing
+    // is painted over it.
+    const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = splashPicture(1.0).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(area), picture.copy(QRect(QPoint(0, 0), area.size())));
+
+    // A single dark line all round, outside the picture.
+    for (const QPoint at :
+         {QPoint(0, 0), QPoint(150, 0), QPoint(0, 97), QPoint(297, 195), QPoint(150, 195), QPoint(297, 97)})
+        QVERIFY2(qGray(shown.pixel(at)) < 60, qPrintable(QStringLiteral("(%1, %2)").arg(at.x()).arg(at.y())));
 }
 
 void TestStartup::splashIgnoresClicksAndKeys()
