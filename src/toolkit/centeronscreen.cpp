@@ -2,21 +2,29 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <xcb/xcb.h>
+
 namespace {
 
-void placeInTheMiddle(QWidget *window)
+// Moves the window so that its outer box sits in the middle of its screen. A frame the window
+// manager is yet to draw is not in the window's outer size so far: it is added when known.
+void placeInTheMiddle(QWidget *window, const QMargins &frameToCome = {})
 {
     QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
-    const QSize outer = window->frameGeometry().size();
+    const QSize outer = window->frameGeometry().size().grownBy(frameToCome);
     // Left before top; a half pixel rounds down to the pixel grid.
     const int left = area.x() + (area.width() - outer.width()) / 2;
     const int top = area.y() + (area.height() - outer.height()) / 2;
-    window->move(left, top);
+    window->move(left + frameToCome.left(), top + frameToCome.top());
 }
 
 bool frameKnown(const QWidget *window)
@@ -24,9 +32,77 @@ bool frameKnown(const QWidget *window)
     return window->frameGeometry().size() != window->size();
 }
 
-// A window manager frames a window only after it is mapped: until then the outer size is the
-// client size. This watch centres the window once more as soon as its frame is known, and ends
-// there (the user may move the window afterwards) or when the window is hidden.
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+bool supportedByTheManager(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t feature)
+{
+    const auto cookie =
+        xcb_get_property(connection, false, root, atomNamed(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool supported = false;
+    if (reply && reply->format == 32) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        supported = std::find(atoms, atoms + count, feature) != atoms + count;
+    }
+    std::free(reply);
+    return supported;
+}
+
+// An X11 window manager that supports it tells the frame it will draw around a window not yet
+// mapped, so that the window is placed by its outer size before it appears, and does not jump
+// once framed. Empty margins where there is no such answer (no manager, another platform).
+QMargins frameToCome(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() || window->isVisible())
+        return {};
+    xcb_connection_t *connection = x11->connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!screen || !supportedByTheManager(connection, screen->root, request))
+        return {};
+    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
+    const auto id = xcb_window_t(window->winId());
+    xcb_client_message_event_t message = {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, false, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    // The manager answers within milliseconds; a busy one is not waited for long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto cookie = xcb_get_property(connection, false, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+        QMargins margins;
+        const bool answered = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
+        if (answered) {
+            // Left, right, top, bottom.
+            const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            margins = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+        }
+        std::free(reply);
+        if (answered)
+            return margins;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+
+// Where the frame was not known in advance, it is known only after the window is mapped. This
+// watch centres the window once more as soon as its frame is known, and ends there (the user may
+// move the window afterwards) or when the window is hidden.
 class FrameWatch : public QObject
 {
 public:
@@ -70,11 +146,13 @@ void CenterOnScreen(QWidget *window)
     // where the frame is known already.
     if (!window->testAttribute(Qt::WA_WState_Created))
         window->winId();
-    placeInTheMiddle(window);
-    if (!frameKnown(window)) {
-        // One watch per window, for the latest opening.
-        for (QObject *child : window->children())
-            delete dynamic_cast<FrameWatch *>(child);
-        new FrameWatch(window);
+    if (frameKnown(window)) {
+        placeInTheMiddle(window);
+        return;
     }
+    placeInTheMiddle(window, frameToCome(window));
+    // One watch per window, for the latest opening.
+    for (QObject *child : window->children())
+        delete dynamic_cast<FrameWatch *>(child);
+    new FrameWatch(window);
 }

@@ -1,0 +1,334 @@
+// The windows under a window manager (openbox on its own Xvfb display, started here): what each
+// window asks of the manager, and centring by the outer size once the manager has framed it.
+#include "centeronscreen.h"
+#include "extension.h"
+#include "filelist.h"
+#include "form1.h"
+#include "selectform.h"
+#include "tempfolder.h"
+#include "uidriver.h"
+#include "warnings.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace {
+
+constexpr QSize ScreenSize(1024, 768);
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Xvfb and openbox for this test alone, on a display that Xvfb picks free.
+class WindowManagerDisplay
+{
+public:
+    // Empty when the display runs, else why it cannot. A start that failed is tried again, in
+    // case another test's server took the display meanwhile.
+    QString start()
+    {
+        QString reason;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            reason = startOnce();
+            if (reason.isEmpty())
+                break;
+            stop();
+        }
+        return reason;
+    }
+
+    ~WindowManagerDisplay() { stop(); }
+
+private:
+    QString startOnce()
+    {
+        // Both go with the test, even when it crashes.
+        for (QProcess *process : {&m_xvfb, &m_openbox})
+            process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        for (const char *program : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+                return QStringLiteral("%1 is not installed (tools/install-deps installs it)").arg(program);
+        }
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("%1x%2x24").arg(ScreenSize.width()).arg(ScreenSize.height()),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray number;
+        const QDeadlineTimer deadline(10000);
+        while (!number.contains('\n') && m_xvfb.waitForReadyRead(int(deadline.remainingTime())))
+            number += m_xvfb.readAllStandardOutput();
+        if (!number.contains('\n'))
+            return QStringLiteral("Xvfb did not start: %1").arg(QString::fromLocal8Bit(m_xvfb.readAllStandardError()));
+        const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+        qputenv("DISPLAY", display.toLatin1());
+        m_openbox.setStandardOutputFile(QProcess::nullDevice());
+        m_openbox.setStandardErrorFile(QProcess::nullDevice());
+        m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        const QDeadlineTimer managed(10000);
+        while (!run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QLatin1String("window id"))) {
+            if (managed.hasExpired() || m_openbox.state() == QProcess::NotRunning)
+                return QStringLiteral("openbox did not start on %1").arg(display);
+        }
+        return {};
+    }
+
+    void stop()
+    {
+        for (QProcess *process : {&m_openbox, &m_xvfb}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(5000))
+                process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    QProcess m_xvfb;
+    QProcess m_openbox;
+};
+
+QString xProperty(const QWidget *window, const char *name)
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QLatin1String(name)})
+        .trimmed();
+}
+
+QList<qint64> numbersOf(const QString &text)
+{
+    QList<qint64> numbers;
+    const QString values = text.section(QLatin1Char('='), 1);
+    static const QRegularExpression number(QStringLiteral("0x[0-9a-fA-F]+|-?\\d+"));
+    for (auto match = number.globalMatch(values); match.hasNext();)
+        numbers << match.next().captured().toLongLong(nullptr, 0);
+    return numbers;
+}
+
+// The outer box as the window manager placed it: the client's place on the screen, grown by the
+// frame the manager says it drew.
+QRect outerBox(const QWidget *window, QMargins *frame = nullptr)
+{
+    const QList<qint64> extents = numbersOf(xProperty(window, "_NET_FRAME_EXTENTS"));
+    if (extents.size() != 4)
+        return {};
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    static const QRegularExpression field(
+        QStringLiteral("Absolute upper-left (X|Y):\\s+(-?\\d+)|(Width|Height): (\\d+)"));
+    QRect client;
+    for (auto match = field.globalMatch(info); match.hasNext();) {
+        const auto m = match.next();
+        if (m.captured(1) == QLatin1String("X"))
+            client.moveLeft(m.captured(2).toInt());
+        else if (m.captured(1) == QLatin1String("Y"))
+            client.moveTop(m.captured(2).toInt());
+        else if (m.captured(3) == QLatin1String("Width"))
+            client.setWidth(m.captured(4).toInt());
+        else
+            client.setHeight(m.captured(4).toInt());
+    }
+    // The manager gives left, right, top, bottom.
+    const QMargins margins{int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])};
+    if (frame)
+        *frame = margins;
+    return client.marginsAdded(margins);
+}
+
+QPoint centredTopLeft(const QRect &outer)
+{
+    return {(ScreenSize.width() - outer.width()) / 2, (ScreenSize.height() - outer.height()) / 2};
+}
+
+QString describe(const QRect &outer)
+{
+    return QStringLiteral("outer box at (%1, %2), %3 x %4, centred at (%5, %6)")
+        .arg(outer.x())
+        .arg(outer.y())
+        .arg(outer.width())
+        .arg(outer.height())
+        .arg(centredTopLeft(outer).x())
+        .arg(centredTopLeft(outer).y());
+}
+
+} // namespace
+
+class TestWindowManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestWindowManager(QString skipReason) : m_skipReason(std::move(skipReason)) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void splashIsASplashWindow();
+    void mainWindowAndDialogFramedAndCentred();
+    void placedBeforeItAppears();
+
+private:
+    // Framed by the manager (a title bar: the frame is taller than wide) and centred by the outer
+    // box.
+    static void verifyFramedAndCentred(const QWidget *window, QRect *client = nullptr);
+    // No minimise, maximise or close box asked for; the manager grants neither maximising nor
+    // resizing a window of fixed size.
+    static void verifyAsksForNoBoxes(const QWidget *window);
+
+    QString m_skipReason;
+    TempFolder m_folder;
+};
+
+void TestWindowManager::initTestCase()
+{
+    if (!m_skipReason.isEmpty())
+        QSKIP(qPrintable(m_skipReason));
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), ScreenSize);
+    m_folder.makeFiles({"IMG_1.JPG", "IMG_2.JPG"});
+    QVERIFY(QDir::setCurrent(m_folder.pathText()));
+}
+
+void TestWindowManager::init()
+{
+    failOnUnexpectedWarnings();
+}
+
+void TestWindowManager::cleanup()
+{
+    // The splash refuses to close before its hand-over.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Form1 *>(widget))
+            delete widget;
+        else
+            widget->close();
+    }
+    QTRY_COMPARE(UiDriver::visibleTopLevels(), QStringList());
+}
+
+void TestWindowManager::verifyFramedAndCentred(const QWidget *window, QRect *client)
+{
+    QMargins frame;
+    QRect outer;
+    QTRY_VERIFY2((outer = outerBox(window, &frame)).isValid() && frame.top() > frame.left() &&
+                     outer.topLeft() == centredTopLeft(outer),
+                 qPrintable(describe(outer)));
+    if (client)
+        *client = outer.marginsRemoved(frame);
+}
+
+void TestWindowManager::verifyAsksForNoBoxes(const QWidget *window)
+{
+    enum : qint64 { Functions = 1, Decorations = 2 };
+    enum : qint64 { FunctionAll = 1, Minimise = 8, Maximise = 16, Close = 32 };
+    enum : qint64 { DecorationAll = 1, Menu = 16, MinimiseBox = 32, MaximiseBox = 64 };
+    const QString hints = xProperty(window, "_MOTIF_WM_HINTS");
+    const QList<qint64> motif = numbersOf(hints);
+    QVERIFY2(motif.size() >= 3 && (motif[0] & Functions), qPrintable(hints));
+    QVERIFY2(!(motif[1] & (FunctionAll | Minimise | Maximise | Close)), qPrintable(hints));
+    if (motif[0] & Decorations)
+        QVERIFY2(!(motif[2] & (DecorationAll | Menu | MinimiseBox | MaximiseBox)), qPrintable(hints));
+
+    const QString allowed = xProperty(window, "_NET_WM_ALLOWED_ACTIONS");
+    QVERIFY2(allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")), qPrintable(allowed));
+    QVERIFY2(!allowed.contains(QLatin1String("MAXIMIZE")) && !allowed.contains(QLatin1String("RESIZE")),
+             qPrintable(allowed));
+}
+
+void TestWindowManager::splashIsASplashWindow()
+{
+    QPointer<Form1> splash = new Form1;
+    splash->Form_Load();
+    splash->Timer1->stop(); // no hand-over while the splash is looked at
+    // A splash window: no task bar entry, no Alt+Tab, no frame from the manager (the border is
+    // the window's own), and the whole window centred.
+    QTRY_VERIFY(xProperty(splash, "_NET_WM_ALLOWED_ACTIONS").contains(QLatin1String("=")));
+    const QString type = xProperty(splash, "_NET_WM_WINDOW_TYPE");
+    QVERIFY2(type.section(QLatin1Char('='), 1).trimmed().startsWith(QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH")),
+             qPrintable(type));
+    QMargins frame;
+    const QRect outer = outerBox(splash, &frame);
+    QCOMPARE(frame, QMargins());
+    QCOMPARE(outer.size(), QSize(298, 196));
+    QVERIFY2(outer.topLeft() == centredTopLeft(outer), qPrintable(describe(outer)));
+    delete splash;
+}
+
+void TestWindowManager::mainWindowAndDialogFramedAndCentred()
+{
+    QPointer<Form1> splash = new Form1;
+    splash->Form_Load();
+    QPointer<QWidget> shown;
+    connect(splash, &Form1::mainWindowShown, this, [&](QWidget *window) { shown = window; });
+    splash->Timer1->start(0);
+    QTRY_VERIFY(shown);
+    auto *main = qobject_cast<SelectForm *>(shown.data());
+    QVERIFY(main);
+    verifyFramedAndCentred(main);
+    verifyAsksForNoBoxes(main);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(xProperty(main, "_NET_WM_ICON").contains(QLatin1String("Icon (16 x 16)")));
+
+    // The dialog at its first opening and at a later one.
+    UiDriver::doubleClickRow(main->NameList, 0);
+    QTRY_VERIFY(main->Renomear->isEnabled());
+    for (int opening = 1; opening <= 2; ++opening) {
+        QTest::mouseClick(main->Renomear, Qt::LeftButton);
+        QTRY_VERIFY(main->extensionDialog() && main->extensionDialog()->isVisible());
+        QPointer<Extension> dialog = main->extensionDialog();
+        verifyFramedAndCentred(dialog);
+        verifyAsksForNoBoxes(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(dialog->windowIcon().isNull());
+        // No icon of its own, not even the main window's (openbox still draws its owner's).
+        QVERIFY(xProperty(dialog, "_NET_WM_ICON").endsWith(QLatin1String("not found.")));
+        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+        QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+    }
+}
+
+void TestWindowManager::placedBeforeItAppears()
+{
+    // openbox tells the frame it will draw before the window is mapped: the window appears where
+    // it stays, and does not jump once framed.
+    QPointer<SelectForm> form = new SelectForm;
+    CenterOnScreen(form);
+    const QRect placed = form->geometry();
+    form->show();
+    QRect shown;
+    verifyFramedAndCentred(form, &shown);
+    QCOMPARE(shown, placed);
+    delete form;
+}
+
+int main(int argc, char *argv[])
+{
+    // The display must run before the application connects to it.
+    WindowManagerDisplay display;
+    const QString skipReason = display.start();
+    qputenv("QT_QPA_PLATFORM", skipReason.isEmpty() ? "xcb" : "offscreen");
+    QApplication app(argc, argv);
+    TestWindowManager test(skipReason);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowmanager.moc"
