@@ -1,6 +1,7 @@
 // The command line, through the program itself: options answered without a display, the folder
 // to start in, Qt's own options refused, and the one line said when there is no display.
 #include "tempfolder.h"
+#include "warnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@ class TestCommandLine : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void initTestCase();
     void answersWithoutWindow_data();
     void answersWithoutWindow();

@@ -1,4 +1,6 @@
 // The desktop integration as installed: a valid launcher entry whose program and icon are there.
+#include "warnings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@ class TestDesktopFile : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void initTestCase();
     void validates();
     void entryStartsTheInstalledProgram();

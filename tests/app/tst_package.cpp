@@ -1,5 +1,7 @@
 // The Debian package as a release build makes it: lintian and appstreamcli find nothing in it, the
 // program is hardened, and its dependencies are the same whether or not dpkg-shlibdeps is there.
+#include "warnings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +17,7 @@ class TestPackage : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void initTestCase();
     void lintianFindsNothing();
     void metadataValidates();
