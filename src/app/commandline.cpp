@@ -1,9 +1,10 @@
 #include "commandline.h"
 
+#include "oscalls.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -24,9 +25,9 @@ bool print(std::FILE *stream, const QByteArray &text)
 QByteArray enterFolder(const QByteArray &folder)
 {
     // Opened for reading first, so that a folder that cannot be listed is refused too.
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = platform::OsCalls::openFolder(folder);
     if (fd < 0)
-        return std::strerror(errno);
+        return std::strerror(-fd);
     const int changed = ::fchdir(fd);
     const int error = errno;
     ::close(fd);
