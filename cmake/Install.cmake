@@ -1,4 +1,5 @@
-# Desktop integration: the launcher entry and the icon in the hicolor theme, next to bin/tallyo.
+# Desktop integration and documentation next to bin/tallyo: the launcher entry, the icon in the
+# hicolor theme, the AppStream metadata, the manual page, the copyright and the changelog.
 include(GNUInstallDirs)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/iconwriter ${PROJECT_BINARY_DIR}/tools/iconwriter)
@@ -19,10 +20,55 @@ add_custom_command(
 add_custom_target(tallyo-icons ALL DEPENDS ${tallyo_icon_files})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.tallyo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS TALLYO_ICON_SIZES)
     install(FILES ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+
+# The copyright file in Debian's machine-readable form, its licence text taken from LICENSE.
+set(tallyo_data_dir ${PROJECT_BINARY_DIR}/data)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE tallyo_license)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" tallyo_copyright_line "${tallyo_license}")
+set(TALLYO_COPYRIGHT "${CMAKE_MATCH_1}")
+string(FIND "${tallyo_license}" "Permission is hereby granted" tallyo_license_start)
+string(SUBSTRING "${tallyo_license}" ${tallyo_license_start} -1 tallyo_license_text)
+string(STRIP "${tallyo_license_text}" tallyo_license_text)
+string(REPLACE "\n\n" "\n.\n" tallyo_license_text "${tallyo_license_text}")
+string(REPLACE "\n" "\n " TALLYO_LICENSE_TEXT " ${tallyo_license_text}")
+configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${tallyo_data_dir}/copyright @ONLY)
+
+# The manual page names this version; it and the changelog are compressed as Debian wants them,
+# at the highest level and without a name or time stamp, so the package is the same on every build.
+configure_file(${PROJECT_SOURCE_DIR}/data/tallyo.1 ${tallyo_data_dir}/tallyo.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog ${tallyo_data_dir}/changelog COPYONLY)
+set(tallyo_compressed)
+foreach(file IN ITEMS tallyo.1 changelog)
+    add_custom_command(
+        OUTPUT ${tallyo_data_dir}/${file}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${file}.tmp
+        COMMAND gzip -9nf ${file}.tmp
+        COMMAND ${CMAKE_COMMAND} -E rename ${file}.tmp.gz ${file}.gz
+        DEPENDS ${tallyo_data_dir}/${file}
+        WORKING_DIRECTORY ${tallyo_data_dir}
+        COMMENT "Compressing ${file}"
+        VERBATIM)
+    list(APPEND tallyo_compressed ${tallyo_data_dir}/${file}.gz)
+endforeach()
+add_custom_target(tallyo-docs ALL DEPENDS ${tallyo_compressed})
+
+install(FILES ${tallyo_data_dir}/tallyo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${tallyo_data_dir}/copyright ${tallyo_data_dir}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tallyo)
+
+# A stripped program (the package's, `cmake --install --strip`) also loses the compilers' notes,
+# as Debian strips its programs.
+install(CODE "
+if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/tallyo\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 
 # The desktop-entry test installs this build tree into a temporary prefix and validates the entry.
 if(TARGET tst_desktopfile)
@@ -30,5 +76,5 @@ if(TARGET tst_desktopfile)
         TALLYO_CMAKE_COMMAND="${CMAKE_COMMAND}"
         TALLYO_BINARY_DIR="${PROJECT_BINARY_DIR}"
         TALLYO_DESKTOP_FILE="${PROJECT_SOURCE_DIR}/data/tallyo.desktop")
-    add_dependencies(tst_desktopfile tallyo tallyo-icons)
+    add_dependencies(tst_desktopfile tallyo tallyo-icons tallyo-docs)
 endif()

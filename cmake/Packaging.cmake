@@ -19,16 +19,26 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The font is found by name at run time, so no library check can see it.
-find_program(TALLYO_DPKG_SHLIBDEPS dpkg-shlibdeps)
-mark_as_advanced(TALLYO_DPKG_SHLIBDEPS)
-if(TALLYO_DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-else()
-    # Without dpkg-dev, the libraries the program links, as Debian 12 names them.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libstdc++6, libc6, fonts-liberation2")
-endif()
+set(CPACK_TALLYO_RUNTIME_DEPENDS "fonts-liberation2")
+# The libraries the program links, as Debian 12 names them, for a machine without dpkg-shlibdeps.
+set(CPACK_TALLYO_LIBRARY_DEPENDS
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.1.2), \
+libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11)")
+# Whether dpkg-shlibdeps is there is asked when the package is made, not when the tree is set up.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake)
 
 include(CPack)
+
+# The package test makes the package from a release build of its own and runs lintian on it.
+if(TARGET tst_package)
+    target_compile_definitions(tst_package PRIVATE
+        TALLYO_CMAKE_COMMAND="${CMAKE_COMMAND}"
+        TALLYO_CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
+        TALLYO_GENERATOR="${CMAKE_GENERATOR}"
+        TALLYO_CXX_COMPILER="${CMAKE_CXX_COMPILER}"
+        TALLYO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        TALLYO_BINARY_DIR="${PROJECT_BINARY_DIR}"
+        TALLYO_VERSION="${PROJECT_VERSION}")
+endif()

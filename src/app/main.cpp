@@ -1,3 +1,5 @@
+#include "commandline.h"
+#include "display.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -5,11 +7,14 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Help, version, misuse and a folder that cannot be opened are answered without a display.
+    if (const std::optional<int> exitCode = takeCommandLine(argc, argv))
+        return *exitCode;
+    const std::unique_ptr<QApplication> app = openDisplay(argc > 0 ? argv[0] : nullptr);
     // Docks match the windows to the launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tallyo"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     auto *splash = new Form1;
     splash->Form_Load();
-    return app.exec();
+    return app->exec();
 }

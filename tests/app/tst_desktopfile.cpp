@@ -1,4 +1,6 @@
 // The desktop integration as installed: a valid launcher entry whose program and icon are there.
+#include "warnings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@ class TestDesktopFile : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void initTestCase();
     void validates();
     void entryStartsTheInstalledProgram();
@@ -80,14 +83,19 @@ void TestDesktopFile::entryStartsTheInstalledProgram()
     QCOMPARE(m_entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
     QCOMPARE(m_entry.value(QStringLiteral("Name")), QStringLiteral("Tallyo"));
     QCOMPARE(m_entry.value(QStringLiteral("Terminal")), QStringLiteral("false"));
-    // Exec is looked up on PATH, so it must be a bare name of what went into bin/.
-    const QString exec = m_entry.value(QStringLiteral("Exec"));
-    QVERIFY(!exec.isEmpty());
-    QVERIFY2(!exec.contains(QLatin1Char('/')) && !exec.contains(QLatin1Char(' ')), qPrintable(exec));
-    const QFileInfo program(installed(QStringLiteral("bin/") + exec));
+    // Exec is looked up on PATH, so it must be a bare name of what went into bin/; a file manager
+    // hands it the one folder it was asked to open (%f: a single local path).
+    const QStringList exec = m_entry.value(QStringLiteral("Exec")).split(QLatin1Char(' '));
+    QCOMPARE(exec.size(), 2);
+    QVERIFY2(!exec.constFirst().contains(QLatin1Char('/')), qPrintable(exec.constFirst()));
+    QCOMPARE(exec.constLast(), QStringLiteral("%f"));
+    const QFileInfo program(installed(QStringLiteral("bin/") + exec.constFirst()));
     QVERIFY2(program.isFile() && program.isExecutable(), qPrintable(program.filePath()));
     const QStringList categories = m_entry.value(QStringLiteral("Categories")).split(QLatin1Char(';'));
     QVERIFY(categories.contains(QStringLiteral("Utility")));
+    // "Open with Tallyo" on a folder.
+    const QStringList types = m_entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'));
+    QVERIFY(types.contains(QStringLiteral("inode/directory")));
 }
 
 void TestDesktopFile::iconInTheTheme_data()
