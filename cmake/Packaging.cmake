@@ -24,8 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_TALLYO_RUNTIME_DEPENDS "fonts-liberation2")
 # The libraries the program links, as Debian 12 names them, for a machine without dpkg-shlibdeps.
 set(CPACK_TALLYO_LIBRARY_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.1.2), \
-libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11)")
+    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.2.0), \
+libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11), libxcb1")
 # Whether dpkg-shlibdeps is there is asked when the package is made, not when the tree is set up.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake)
 
