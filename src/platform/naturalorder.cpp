@@ -55,6 +55,7 @@ private:
 // What the sort moves instead of the names: for a plain name, the first 16 bytes of its rank
 // sequence (a digit run as the digits' rank, its number of digits without leading zeros, the
 // digits), zeros after its end. Two such keys that differ order their names as compareRanks does.
+// For any other name, low is the place of its collator key.
 struct Collation::SortEntry
 {
     enum Kind : std::uint32_t { Whole, Cut, Collated }; // Whole: the key holds the whole sequence
@@ -249,14 +250,40 @@ void Collation::sort(std::vector<Name> &names) const
         std::sort(names.begin(), names.end(), [this](const Name &a, const Name &b) { return compare(a, b) < 0; });
         return;
     }
-    // The keys are sorted rather than the names: small, side by side in memory, and most pairs
-    // are told apart by them alone.
+    // The entries are sorted rather than the names: small, side by side in memory, and most pairs
+    // of plain names are told apart by their keys alone. The other names get the collator's own
+    // sort key, made once each: two of those compare as bytes, where the collator on the texts
+    // walks its tables at every comparison. Where they are many, every name gets one, so that
+    // they meet the plain names by their keys too.
     std::vector<SortEntry> entries;
     entries.reserve(names.size());
-    for (size_t i = 0; i < names.size(); ++i)
+    size_t collated = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
         entries.push_back(sortEntry(names[i].bytes, std::uint32_t(i)));
+        collated += entries.back().kind == SortEntry::Collated;
+    }
+    const bool keyEvery = collated * 8 >= names.size();
+    std::vector<QCollatorSortKey> collatorKeys;
+    if (collated > 0) {
+        collatorKeys.reserve(keyEvery ? names.size() : collated);
+        for (SortEntry &entry : entries) {
+            if (!keyEvery && entry.kind != SortEntry::Collated)
+                continue;
+            if (!keyEvery)
+                entry.low = collatorKeys.size();
+            collatorKeys.push_back(m_collator.sortKey(names[entry.index].text));
+        }
+    }
+    const auto collatorKey = [&](const SortEntry &entry) -> const QCollatorSortKey & {
+        return collatorKeys[keyEvery ? entry.index : entry.low];
+    };
     std::sort(entries.begin(), entries.end(), [&](const SortEntry &a, const SortEntry &b) {
-        if (a.kind == SortEntry::Collated || b.kind == SortEntry::Collated)
+        const bool plain = a.kind != SortEntry::Collated && b.kind != SortEntry::Collated;
+        if (!plain && (keyEvery || (a.kind == SortEntry::Collated && b.kind == SortEntry::Collated))) {
+            const int order = collatorKey(a).compare(collatorKey(b));
+            return order != 0 ? order < 0 : names[a.index].bytes < names[b.index].bytes;
+        }
+        if (!plain)
             return compare(names[a.index], names[b.index]) < 0;
         if (a.high != b.high)
             return a.high < b.high;

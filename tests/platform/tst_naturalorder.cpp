@@ -194,18 +194,26 @@ void TestNaturalOrder::sortAgreesWithTheCollator()
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
 
-    const std::vector<QByteArray> bytes = mixedNames(600);
-    std::vector<Name> names = namesOf(bytes);
-    platform::sortNaturally(names);
+    // Mostly non-ASCII names, and mostly ASCII ones with a few others among them.
+    const std::vector<QByteArray> mixed = mixedNames(600);
+    std::vector<QByteArray> mostlyAscii;
+    for (size_t i = 0; i < mixed.size(); ++i) {
+        if (i % 40 == 0 || std::all_of(mixed[i].begin(), mixed[i].end(), [](char c) { return c > 0; }))
+            mostlyAscii.push_back(mixed[i]);
+    }
+    for (const std::vector<QByteArray> &bytes : {mixed, mostlyAscii}) {
+        std::vector<Name> names = namesOf(bytes);
+        platform::sortNaturally(names);
 
-    std::vector<QByteArray> sorted = bytesOf(names), expected = bytes;
-    std::sort(sorted.begin(), sorted.end());
-    std::sort(expected.begin(), expected.end());
-    QCOMPARE(sorted, expected);
-    for (size_t i = 1; i < names.size(); ++i) {
-        const Name &a = names[i - 1], &b = names[i];
-        const int order = collator.compare(a.text, b.text);
-        QVERIFY2(order < 0 || (order == 0 && a.bytes < b.bytes), (a.bytes + " / " + b.bytes).constData());
+        std::vector<QByteArray> sorted = bytesOf(names), expected = bytes;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sorted, expected);
+        for (size_t i = 1; i < names.size(); ++i) {
+            const Name &a = names[i - 1], &b = names[i];
+            const int order = collator.compare(a.text, b.text);
+            QVERIFY2(order < 0 || (order == 0 && a.bytes < b.bytes), (a.bytes + " / " + b.bytes).constData());
+        }
     }
 }
 
