@@ -71,7 +71,7 @@ void sortNaturally(std::vector<Name> &names);
 
 // The locale whose collation that order follows. At first the one the environment names for
 // collation (LC_ALL, LC_COLLATE, LANG); English, the collator's root order, where that is C or
-// POSIX. Setting C gives English too.
+// POSIX. Setting C gives English too. Like the order itself, for the user-interface thread.
 QLocale collationLocale();
 void setCollationLocale(const QLocale &locale);
 

@@ -27,8 +27,8 @@ constexpr qsizetype MaxPlainRun = 200;
 // every name): the rank of each such character is read from the collator once, and two such names
 // then compare as their sequences of ranks, a run of digits counting as the digits' rank followed
 // by its value. The shortcut is taken only where it gives the collator's own answer for every
-// name of up to three characters; in a locale where it does not (letters that combine, such as
-// "aa" or "ch" in some languages), every name goes to the collator.
+// name of one or two printable characters or three small letters; in a locale where it does not
+// (letters that combine, such as "aa" or "ch" in some languages), every name goes to the collator.
 class Collation
 {
 public:
@@ -55,7 +55,7 @@ private:
 // What the sort moves instead of the names: for a plain name, the first 16 bytes of its rank
 // sequence (a digit run as the digits' rank, its number of digits without leading zeros, the
 // digits), zeros after its end. Two such keys that differ order their names as compareRanks does.
-// For any other name, low is the place of its collator key.
+// For any other name, low can hold the place of its collator key.
 struct Collation::SortEntry
 {
     enum Kind : std::uint32_t { Whole, Cut, Collated }; // Whole: the key holds the whole sequence
