@@ -1,4 +1,5 @@
 #include "filesystem.h"
+#include "warnings.h"
 
 #include <QCollator>
 #include <QFile>
@@ -99,7 +100,7 @@ private slots:
 
 void TestNaturalOrder::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    failOnUnexpectedWarnings();
     platform::setCollationLocale(QLocale(QLocale::English));
 }
 
