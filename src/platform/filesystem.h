@@ -8,6 +8,8 @@
 
 #include <vector>
 
+class QLocale;
+
 namespace platform {
 
 // One entry of a folder listing: the name's bytes as the file system holds them, and the text
@@ -60,9 +62,18 @@ QByteArray parentFolder(const QByteArray &folder);
 // See PatternMatcher to try one pattern on many names.
 bool matchesPattern(const QString &name, const QString &pattern);
 
-// Desktop order: case-insensitive, runs of digits by their value (IMG_2 before IMG_10).
+// Desktop order: names as the collation locale sorts them, without regard to case, runs of
+// digits by their value (IMG_2 before IMG_10, "émile" beside "emile"); names that collate
+// alike by their bytes, so the order is total. A name that is not valid UTF-8 sorts by its shown
+// text, where the replacement characters come after every letter.
 bool naturalLess(const Name &a, const Name &b);
 void sortNaturally(std::vector<Name> &names);
+
+// The locale whose collation that order follows. At first the one the environment names for
+// collation (LC_ALL, LC_COLLATE, LANG); English, the collator's root order, where that is C or
+// POSIX. Setting C gives English too. Like the order itself, for the user-interface thread.
+QLocale collationLocale();
+void setCollationLocale(const QLocale &locale);
 
 // The regular files (and links to them) of a folder whose names match the pattern, hidden
 // (dot) files left out, in natural order.

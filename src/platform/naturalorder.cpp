@@ -1,160 +1,362 @@
 #include "filesystem.h"
 
-#include "casefold.h"
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <numeric>
 
 namespace platform {
 
 namespace {
 
-constexpr int Undecided = 2; // the bytes are not all ASCII: compare the decoded text instead
-
-// The name's bytes, read as ASCII while they are.
-struct AsciiText
+constexpr bool isDigit(unsigned char c)
 {
-    static constexpr bool canGiveUp = true;
-    const char *s;
-    qsizetype n;
-    char32_t at(qsizetype i, int &units) const
-    {
-        units = 1;
-        return static_cast<unsigned char>(s[i]);
-    }
-};
-
-// The decoded name.
-struct Utf16Text
-{
-    static constexpr bool canGiveUp = false;
-    const char16_t *s;
-    qsizetype n;
-    char32_t at(qsizetype i, int &units) const { return codePointAt(s, n, i, units); }
-};
-
-constexpr bool isDigit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
+    return c >= '0' && c <= '9';
 }
 
-// Case-insensitive, digit runs by value. Where the values are equal, the first run with fewer
-// leading zeros decides, so "2" comes before "02"; 0 only when nothing but case differs.
-template <typename Text> int naturalCompare(const Text &a, const Text &b)
+// Longer runs of digits are left to the collator, which cuts very long numbers into pieces.
+constexpr qsizetype MaxPlainRun = 200;
+
+// The collator's order of names, with a shortcut for names made of printable ASCII alone (almost
+// every name): the rank of each such character is read from the collator once, and two such names
+// then compare as their sequences of ranks, a run of digits counting as the digits' rank followed
+// by its value. The shortcut is taken only where it gives the collator's own answer for every
+// name of one or two printable characters or three small letters; in a locale where it does not
+// (letters that combine, such as "aa" or "ch" in some languages), every name goes to the collator.
+class Collation
 {
-    int zerosDecide = 0;
-    qsizetype i = 0, j = 0;
-    while (i < a.n && j < b.n) {
-        int unitsA = 1, unitsB = 1;
-        const char32_t ca = a.at(i, unitsA);
-        const char32_t cb = b.at(j, unitsB);
-        if constexpr (Text::canGiveUp) {
-            if (ca >= 0x80 || cb >= 0x80)
-                return Undecided;
-        }
-        if (isDigit(ca) && isDigit(cb)) {
-            // Digits are one unit in both forms, so the runs can be walked by index.
-            const qsizetype startA = i, startB = j;
-            while (i < a.n && a.s[i] == '0')
-                ++i;
-            while (j < b.n && b.s[j] == '0')
-                ++j;
-            const qsizetype zerosA = i - startA, zerosB = j - startB;
-            const qsizetype digitsA = i;
-            const qsizetype digitsB = j;
-            while (i < a.n && isDigit(char32_t(a.s[i])))
-                ++i;
-            while (j < b.n && isDigit(char32_t(b.s[j])))
-                ++j;
-            if (i - digitsA != j - digitsB)
-                return i - digitsA < j - digitsB ? -1 : 1;
-            for (qsizetype k = 0; k < i - digitsA; ++k) {
-                if (a.s[digitsA + k] != b.s[digitsB + k])
-                    return a.s[digitsA + k] < b.s[digitsB + k] ? -1 : 1;
-            }
-            if (zerosDecide == 0 && zerosA != zerosB)
-                zerosDecide = zerosA < zerosB ? -1 : 1;
-            continue;
-        }
-        const char32_t fa = caseFolded(ca), fb = caseFolded(cb);
-        if (fa != fb)
-            return fa < fb ? -1 : 1;
-        i += unitsA;
-        j += unitsB;
+public:
+    explicit Collation(const QLocale &locale);
+
+    QLocale locale() const { return m_collator.locale(); }
+    int compare(const Name &a, const Name &b) const; // the collation, then the bytes
+    void sort(std::vector<Name> &names) const;
+
+private:
+    struct SortEntry;
+
+    bool isPlain(const QByteArray &bytes) const;
+    int compareRanks(const QByteArray &a, const QByteArray &b) const; // both plain
+    SortEntry sortEntry(const QByteArray &bytes, std::uint32_t index) const;
+    bool ranksAgreeWithCollator() const;
+
+    QCollator m_collator;
+    std::array<std::uint8_t, 256> m_rank{}; // 0 where the collator decides
+    std::uint8_t m_digitRank = 0;
+    bool m_byRank = false;
+};
+
+// What the sort moves instead of the names: for a plain name, the first 16 bytes of its rank
+// sequence (a digit run as the digits' rank, its number of digits without leading zeros, the
+// digits), zeros after its end. Two such keys that differ order their names as compareRanks does.
+// For any other name, low can hold the place of its collator key.
+struct Collation::SortEntry
+{
+    enum Kind : std::uint32_t { Whole, Cut, Collated }; // Whole: the key holds the whole sequence
+    std::uint64_t high = 0, low = 0;
+    std::uint32_t index = 0;
+    Kind kind = Collated;
+};
+
+Collation::Collation(const QLocale &locale) : m_collator(locale)
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    m_collator.setNumericMode(true);
+
+    // Ranks: the printable characters in the collator's order, those it finds equal sharing one.
+    std::vector<char> chars;
+    for (char c = ' '; c < 0x7f; ++c)
+        chars.push_back(c);
+    const auto text = [](char c) { return QString(QLatin1Char(c)); };
+    std::stable_sort(chars.begin(), chars.end(),
+                     [&](char a, char b) { return m_collator.compare(text(a), text(b)) < 0; });
+    std::uint8_t rank = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(chars[i]);
+        const bool sameAsBefore = i > 0 && (isDigit(c) ? isDigit(static_cast<unsigned char>(chars[i - 1]))
+                                                       : m_collator.compare(text(chars[i - 1]), text(chars[i])) == 0);
+        if (!sameAsBefore)
+            ++rank;
+        m_rank[c] = rank;
+        if (isDigit(c))
+            m_digitRank = rank;
     }
-    if (i < a.n)
-        return 1;
-    if (j < b.n)
-        return -1;
-    return zerosDecide;
+    m_byRank = ranksAgreeWithCollator();
 }
 
-// Skips the bytes both names share, which in a folder of numbered files is most of them: the
-// comparison starts again at the start of the digit run the first difference falls in. Gives up
-// (Undecided) where the shared part is not ASCII, as the text may then differ from the bytes.
-int asciiCompare(const QByteArray &a, const QByteArray &b)
+bool Collation::isPlain(const QByteArray &bytes) const
+{
+    qsizetype run = 0;
+    for (const char c : bytes) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (m_rank[u] == 0)
+            return false;
+        run = isDigit(u) ? run + 1 : 0;
+        if (run > MaxPlainRun)
+            return false;
+    }
+    return true;
+}
+
+int Collation::compareRanks(const QByteArray &a, const QByteArray &b) const
 {
     const char *s = a.constData();
     const char *t = b.constData();
-    const qsizetype n = std::min(a.size(), b.size());
-    qsizetype k = 0;
-    // Eight bytes at a time while they agree, then byte by byte.
-    std::uint64_t seen = 0;
-    while (k + 8 <= n) {
-        std::uint64_t x, y;
-        std::memcpy(&x, s + k, 8);
-        std::memcpy(&y, t + k, 8);
-        if (x != y)
-            break;
-        seen |= x;
-        k += 8;
+    const qsizetype m = a.size(), n = b.size();
+
+    // Skip the bytes both share, which in a folder of numbered files is most of them, eight at a
+    // time; then start again where the digit run holding the first difference starts.
+    qsizetype i = 0;
+    const qsizetype shorter = std::min(m, n);
+    while (i + 8 <= shorter && std::memcmp(s + i, t + i, 8) == 0)
+        i += 8;
+    while (i < shorter && s[i] == t[i])
+        ++i;
+    const auto at = [](const char *text, qsizetype k) { return static_cast<unsigned char>(text[k]); };
+    while (i > 0 && isDigit(at(s, i - 1)))
+        --i;
+
+    qsizetype j = i;
+    while (i < m && j < n) {
+        const unsigned char x = at(s, i), y = at(t, j);
+        if (isDigit(x) && isDigit(y)) {
+            while (i < m && at(s, i) == '0')
+                ++i;
+            while (j < n && at(t, j) == '0')
+                ++j;
+            const qsizetype startA = i, startB = j;
+            while (i < m && isDigit(at(s, i)))
+                ++i;
+            while (j < n && isDigit(at(t, j)))
+                ++j;
+            if (i - startA != j - startB)
+                return i - startA < j - startB ? -1 : 1;
+            const int digits = std::memcmp(s + startA, t + startB, size_t(i - startA));
+            if (digits != 0)
+                return digits < 0 ? -1 : 1;
+            continue;
+        }
+        if (m_rank[x] != m_rank[y])
+            return m_rank[x] < m_rank[y] ? -1 : 1;
+        ++i;
+        ++j;
     }
-    while (k < n && s[k] == t[k])
-        seen |= static_cast<unsigned char>(s[k++]);
-    if (seen & 0x8080808080808080u)
-        return Undecided;
-    const bool inRun = k > 0 && isDigit(char32_t(s[k - 1]));
-    if (k < n) {
-        const unsigned char x = static_cast<unsigned char>(s[k]), y = static_cast<unsigned char>(t[k]);
-        if (x < 0x80 && y < 0x80) {
-            // Most pairs are decided by their first difference alone.
-            if (!inRun && !isDigit(x) && !isDigit(y) && caseFolded(x) != caseFolded(y))
-                return caseFolded(x) < caseFolded(y) ? -1 : 1;
-            if (isDigit(x) && isDigit(y)) {
-                // Runs of equal length, zeros and all, compare digit by digit.
-                qsizetype i = k + 1, j = k + 1;
-                while (i < a.size() && isDigit(char32_t(s[i])))
-                    ++i;
-                while (j < b.size() && isDigit(char32_t(t[j])))
-                    ++j;
-                if (i == j)
-                    return x < y ? -1 : 1;
-            }
+    if (i < m)
+        return 1;
+    return j < n ? -1 : 0;
+}
+
+Collation::SortEntry Collation::sortEntry(const QByteArray &bytes, std::uint32_t index) const
+{
+    SortEntry entry;
+    entry.index = index;
+    if (!m_byRank || !isPlain(bytes))
+        return entry;
+
+    std::array<std::uint8_t, 16> key{};
+    size_t k = 0;
+    bool whole = true;
+    const auto put = [&](std::uint8_t value) {
+        if (k < key.size())
+            key[k++] = value;
+        else
+            whole = false;
+    };
+    const char *s = bytes.constData();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n && whole;) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (!isDigit(c)) {
+            put(m_rank[c]);
+            ++i;
+            continue;
+        }
+        qsizetype start = i;
+        while (i < n && isDigit(static_cast<unsigned char>(s[i])))
+            ++i;
+        while (start + 1 < i && s[start] == '0') // a run of zeros is the number 0
+            ++start;
+        put(m_digitRank);
+        put(std::uint8_t(i - start));
+        for (qsizetype d = start; d < i; ++d)
+            put(std::uint8_t(s[d] - '0'));
+    }
+    // A cut key needs no care at the cut: two keys cut at one place are equal up to it.
+    for (size_t b = 0; b < 8; ++b) {
+        entry.high = entry.high << 8 | key[b];
+        entry.low = entry.low << 8 | key[8 + b];
+    }
+    entry.kind = whole ? SortEntry::Whole : SortEntry::Cut;
+    return entry;
+}
+
+// Holds the ranks against the collator's sort keys on every name of one or two printable
+// characters, three lower-case letters and a few numbers.
+bool Collation::ranksAgreeWithCollator() const
+{
+    std::vector<QByteArray> samples;
+    for (char a = ' '; a < 0x7f; ++a) {
+        samples.push_back(QByteArray(1, a));
+        for (char b = ' '; b < 0x7f; ++b)
+            samples.push_back(QByteArray(1, a) + b);
+    }
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) {
+            for (char c = 'a'; c <= 'z'; ++c)
+                samples.push_back(QByteArray(1, a) + b + c);
         }
     }
-    while (k > 0 && isDigit(char32_t(s[k - 1])))
-        --k;
-    return naturalCompare(AsciiText{s + k, a.size() - k}, AsciiText{t + k, b.size() - k});
+    for (const char *number : {"007", "070", "100", "0100", "99a", "100a", "a9b", "a10", "a010b", "123456789012",
+                               "123456789013", "99999999999999999999", "100000000000000000000"})
+        samples.push_back(number);
+
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(samples.size());
+    for (const QByteArray &sample : samples)
+        keys.push_back(m_collator.sortKey(QString::fromLatin1(sample)));
+    std::vector<size_t> order(samples.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareRanks(samples[a], samples[b]) < 0; });
+    // Sorted by rank, the keys must rise exactly where the ranks do.
+    for (size_t i = 1; i < order.size(); ++i) {
+        const int byRank = compareRanks(samples[order[i - 1]], samples[order[i]]);
+        const int byKey = keys[order[i - 1]].compare(keys[order[i]]);
+        if (byKey > 0 || (byKey == 0) != (byRank == 0))
+            return false;
+    }
+    return true;
+}
+
+int Collation::compare(const Name &a, const Name &b) const
+{
+    int order = m_byRank && isPlain(a.bytes) && isPlain(b.bytes) ? compareRanks(a.bytes, b.bytes)
+                                                                 : m_collator.compare(a.text, b.text);
+    if (order == 0)
+        order = a.bytes.compare(b.bytes);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+void Collation::sort(std::vector<Name> &names) const
+{
+    if (names.size() < 2)
+        return;
+    if (names.size() > UINT32_MAX) {
+        std::sort(names.begin(), names.end(), [this](const Name &a, const Name &b) { return compare(a, b) < 0; });
+        return;
+    }
+    // The entries are sorted rather than the names: small, side by side in memory, and most pairs
+    // of plain names are told apart by their keys alone. The other names get the collator's own
+    // sort key, made once each: two of those compare as bytes, where the collator on the texts
+    // walks its tables at every comparison. Where they are many, every name gets one, so that
+    // they meet the plain names by their keys too.
+    std::vector<SortEntry> entries;
+    entries.reserve(names.size());
+    size_t collated = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        entries.push_back(sortEntry(names[i].bytes, std::uint32_t(i)));
+        collated += entries.back().kind == SortEntry::Collated;
+    }
+    const bool keyEvery = collated * 8 >= names.size();
+    std::vector<QCollatorSortKey> collatorKeys;
+    if (collated > 0) {
+        collatorKeys.reserve(keyEvery ? names.size() : collated);
+        for (SortEntry &entry : entries) {
+            if (!keyEvery && entry.kind != SortEntry::Collated)
+                continue;
+            if (!keyEvery)
+                entry.low = collatorKeys.size();
+            collatorKeys.push_back(m_collator.sortKey(names[entry.index].text));
+        }
+    }
+    const auto collatorKey = [&](const SortEntry &entry) -> const QCollatorSortKey & {
+        return collatorKeys[keyEvery ? entry.index : entry.low];
+    };
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry &a, const SortEntry &b) {
+        const bool plain = a.kind != SortEntry::Collated && b.kind != SortEntry::Collated;
+        if (!plain && (keyEvery || (a.kind == SortEntry::Collated && b.kind == SortEntry::Collated))) {
+            const int order = collatorKey(a).compare(collatorKey(b));
+            return order != 0 ? order < 0 : names[a.index].bytes < names[b.index].bytes;
+        }
+        if (!plain)
+            return compare(names[a.index], names[b.index]) < 0;
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const QByteArray &x = names[a.index].bytes, &y = names[b.index].bytes;
+        const int order = a.kind == SortEntry::Whole && b.kind == SortEntry::Whole ? 0 : compareRanks(x, y);
+        return order != 0 ? order < 0 : x < y;
+    });
+
+    // Moves each name to its place along the cycles of the order, marking each place done.
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (entries[i].index == i)
+            continue;
+        Name held = std::move(names[i]);
+        size_t to = i;
+        for (;;) {
+            const size_t from = entries[to].index;
+            entries[to].index = std::uint32_t(to);
+            if (from == i) {
+                names[to] = std::move(held);
+                break;
+            }
+            names[to] = std::move(names[from]);
+            to = from;
+        }
+    }
+}
+
+// Where the environment names no language for collation (C, POSIX), English: the collator's
+// root order, which the locales without an order of their own share.
+QLocale effectiveLocale(const QLocale &locale)
+{
+    return locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
+}
+
+std::unique_ptr<Collation> &currentCollation()
+{
+    static std::unique_ptr<Collation> collation;
+    return collation;
+}
+
+const Collation &collation()
+{
+    std::unique_ptr<Collation> &current = currentCollation();
+    if (!current)
+        current = std::make_unique<Collation>(effectiveLocale(QLocale::system().collation()));
+    return *current;
 }
 
 } // namespace
 
+QLocale collationLocale()
+{
+    return collation().locale();
+}
+
+void setCollationLocale(const QLocale &locale)
+{
+    std::unique_ptr<Collation> &current = currentCollation();
+    const QLocale effective = effectiveLocale(locale);
+    if (!current || current->locale() != effective)
+        current = std::make_unique<Collation>(effective);
+}
+
 bool naturalLess(const Name &a, const Name &b)
 {
-    int order = asciiCompare(a.bytes, b.bytes);
-    if (order == Undecided) {
-        order = naturalCompare(Utf16Text{reinterpret_cast<const char16_t *>(a.text.constData()), a.text.size()},
-                               Utf16Text{reinterpret_cast<const char16_t *>(b.text.constData()), b.text.size()});
-    }
-    if (order != 0)
-        return order < 0;
-    return a.bytes < b.bytes; // the bytes make the order total
+    return collation().compare(a, b) < 0;
 }
 
 void sortNaturally(std::vector<Name> &names)
 {
-    std::sort(names.begin(), names.end(), [](const Name &a, const Name &b) { return naturalLess(a, b); });
+    collation().sort(names);
 }
 
 } // namespace platform

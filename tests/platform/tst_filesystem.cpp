@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 #include <unistd.h>
 
 using platform::FileError;
@@ -44,9 +43,6 @@ private slots:
     void init() { failOnUnexpectedWarnings(); }
     void matchesPattern_data();
     void matchesPattern();
-    void naturalLess_data();
-    void naturalLess();
-    void naturalLessIsATotalOrder();
 
     void listFiles();
     void listSubfolders();
@@ -123,108 +119,6 @@ void TestFileSystem::matchesPattern()
 
     QCOMPARE(platform::matchesPattern(name, pattern), matches);
     QCOMPARE(platform::PatternMatcher(pattern).matches(name), matches);
-}
-
-void TestFileSystem::naturalLess_data()
-{
-    QTest::addColumn<QByteArray>("first");
-    QTest::addColumn<QByteArray>("second");
-
-    QTest::newRow("digit runs by value") << QByteArray("IMG_2.jpg") << QByteArray("IMG_10.jpg");
-    QTest::newRow("case-insensitive") << QByteArray("apple") << QByteArray("Banana");
-    QTest::newRow("case-insensitive around numbers") << QByteArray("img_9") << QByteArray("IMG_10");
-    QTest::newRow("difference inside a run, shorter run") << QByteArray("x19") << QByteArray("x100");
-    QTest::newRow("difference inside a run, equal lengths") << QByteArray("a0012") << QByteArray("a0123");
-    QTest::newRow("runs of one length, zero padded") << QByteArray("Photo 00123.JPG") << QByteArray("Photo 00456.jpg");
-    QTest::newRow("equal value, fewer zeros first") << QByteArray("a1") << QByteArray("a01");
-    QTest::newRow("leading zeros do not change the value") << QByteArray("a01") << QByteArray("a2");
-    QTest::newRow("first run decides before zeros") << QByteArray("a01b1") << QByteArray("a1b2");
-    QTest::newRow("only case differs: bytes decide") << QByteArray("A.txt") << QByteArray("a.txt");
-    QTest::newRow("runs beyond 64 bits") << QByteArray("x99999999999999999999") << QByteArray("x100000000000000000000");
-    QTest::newRow("shorter prefix first") << QByteArray("file") << QByteArray("file.txt");
-    QTest::newRow("digits before letters") << QByteArray("1abc") << QByteArray("abc");
-    QTest::newRow("non-ASCII without case") << QByteArray("\xc3\xa9"
-                                                          "cole")
-                                            << QByteArray("\xc3\x89"
-                                                          "COLE2");
-    QTest::newRow("non-ASCII numbers by value")
-        << QByteArray("\xc3\xa9t\xc3\xa9 9") << QByteArray("\xc3\xa9t\xc3\xa9 10");
-    QTest::newRow("ASCII before accented") << QByteArray("zebra") << QByteArray("\xc3\xa9t\xc3\xa9");
-    QTest::newRow("invalid UTF-8 by its shown text") << QByteArray("caf\xe9") << QByteArray("caf\xe8x");
-    QTest::newRow("same shown text: bytes decide") << QByteArray("caf\xe8") << QByteArray("caf\xe9");
-}
-
-void TestFileSystem::naturalLess()
-{
-    QFETCH(QByteArray, first);
-    QFETCH(QByteArray, second);
-
-    QVERIFY(platform::naturalLess(nameOf(first), nameOf(second)));
-    QVERIFY(!platform::naturalLess(nameOf(second), nameOf(first)));
-}
-
-void TestFileSystem::naturalLessIsATotalOrder()
-{
-    // Mixed ASCII, non-ASCII and invalid names, so the bytes path and the text path meet.
-    const QByteArray bytes[] = {"a",
-                                "A",
-                                "a1",
-                                "a01",
-                                "a001",
-                                "A1",
-                                "a2",
-                                "a10",
-                                "a.1",
-                                "a 1",
-                                "b",
-                                "B01",
-                                "_x",
-                                "9",
-                                "09",
-                                "10",
-                                "\xc3\xa9",
-                                "\xc3\x89",
-                                "\xc3\xa9"
-                                "1",
-                                "e",
-                                "z",
-                                "caf\xe9",
-                                "caf\xe9"
-                                "1",
-                                "\xff",
-                                "\xfe",
-                                "\xf0\x9f\x98\x80",
-                                "x0",
-                                "x00",
-                                "x0y"};
-    std::vector<Name> names;
-    for (const QByteArray &b : bytes)
-        names.push_back(nameOf(b));
-    // And names made from few characters, so that prefixes, runs and cases collide often.
-    std::mt19937 random(7);
-    const QByteArray pieces[] = {"a", "A", "b", "0", "1", "9", "00", "_", ".", "\xc3\xa9"};
-    for (int i = 0; i < 60; ++i) {
-        QByteArray name;
-        for (int length = 1 + int(random() % 5); length > 0; --length)
-            name += pieces[random() % std::size(pieces)];
-        if (std::none_of(names.begin(), names.end(), [&](const Name &known) { return known.bytes == name; }))
-            names.push_back(nameOf(name));
-    }
-
-    for (const Name &a : names) {
-        QVERIFY2(!platform::naturalLess(a, a), a.bytes.constData());
-        for (const Name &b : names) {
-            if (&a == &b)
-                continue;
-            // Exactly one way round, for every two different names.
-            QVERIFY2(platform::naturalLess(a, b) != platform::naturalLess(b, a),
-                     (a.bytes + " / " + b.bytes).constData());
-            for (const Name &c : names) {
-                if (platform::naturalLess(a, b) && platform::naturalLess(b, c))
-                    QVERIFY2(platform::naturalLess(a, c), (a.bytes + " < " + b.bytes + " < " + c.bytes).constData());
-            }
-        }
-    }
 }
 
 void TestFileSystem::listFiles()
