@@ -1,9 +1,8 @@
 #include "renamerun.h"
 
+#include "filesystem.h"
 #include "folder.h"
 #include "targetnames.h"
-
-#include <QFile>
 
 RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray> &names,
                          const RenameParameters &parameters)
@@ -20,8 +19,8 @@ RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray>
     }
 
     // What stays the same from file to file is encoded once; only the number text changes.
-    const QByteArray prefix = QFile::encodeName(parameters.prefix);
-    const QByteArray extensionText = QFile::encodeName(parameters.extensionText);
+    const QByteArray prefix = platform::encodedName(parameters.prefix);
+    const QByteArray extensionText = platform::encodedName(parameters.extensionText);
     NumberSequence sequence(parameters.startText, parameters.incrementText);
     QByteArray newName;
 

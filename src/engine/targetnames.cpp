@@ -1,8 +1,7 @@
 #include "targetnames.h"
 
+#include "filesystem.h"
 #include "numbers.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <cfloat>
@@ -57,7 +56,7 @@ void NewName(QByteArray &name, QByteArrayView prefix, QByteArrayView numberText,
 
 NumberSequence::NumberSequence(const QString &startText, const QString &incrementText)
     : m_number(TextToNumber(startText)), m_increment(TextToNumber(incrementText)), m_text(startText),
-      m_bytes(QFile::encodeName(startText))
+      m_bytes(platform::encodedName(startText))
 {}
 
 void NumberSequence::advance()

@@ -11,7 +11,7 @@ QPixmap pencilPicture(int size, qreal devicePixelRatio)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    // Designed on a 32 x 32 grid; the diagonal runs from the point (lower left) to the eraser.
+    // Drawn on a 32 x 32 grid; the diagonal runs from the point (lower left) to the eraser.
     p.scale(size / 32.0, size / 32.0);
     p.translate(16, 16);
     p.rotate(-45);

@@ -26,7 +26,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -413,7 +412,7 @@ void SelectForm::alignScroll(QListView *from, QListView *to)
 
 QString SelectForm::ExtractExtension(const QString &Value) const
 {
-    return QFile::decodeName(::ExtractExtension(QFile::encodeName(Value)).toByteArray());
+    return platform::decodedName(::ExtractExtension(platform::encodedName(Value)).toByteArray());
 }
 
 void SelectForm::openExtensionDialog()

@@ -2,7 +2,6 @@
 
 #include "filesystem.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -93,7 +92,7 @@ platform::FileError DirList::setPath(const QByteArray &folder)
             qsizetype to = path.indexOf('/', from);
             if (to < 0)
                 to = path.size();
-            addRow(openIcon, QFile::decodeName(path.mid(from, to - from)), path.left(to), level + 1);
+            addRow(openIcon, platform::decodedName(path.mid(from, to - from)), path.left(to), level + 1);
             from = to + 1;
         }
     }

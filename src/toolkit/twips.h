@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QSize>
 
-// Places and sizes are designed in twips at 15 twips per pixel.
+// The layout tables give places and sizes in twips, 15 to a pixel.
 constexpr int TwipsPerPixel = 15;
 
 constexpr int twipsToPixels(int twips)

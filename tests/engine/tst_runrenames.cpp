@@ -1,13 +1,15 @@
 // The rename run on real files: list order, the extension rule, and the stop at the first file
 // that cannot be renamed, with every file still there.
+#include "fakeos.h"
 #include "renamerun.h"
 #include "tempfolder.h"
-
 #include "warnings.h"
+
 #include <QFile>
 
 #include <QTest>
 
+#include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -269,13 +271,14 @@ void TestRunRenames::folderThatCannotBeOpened()
 
 void TestRunRenames::readOnlyFolder()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may rename in a read-only folder");
+    // A folder that refuses every change to its entries, whichever way the rename is tried.
     Work work;
     work.make({"A.TXT"});
-    QVERIFY(::chmod(work.folder().constData(), 0555) == 0);
+    FakeOsScope os;
+    for (const FakeOs::Call call :
+         {FakeOs::Call::RenameNoReplace, FakeOs::Call::Link, FakeOs::Call::CreateExclusive, FakeOs::Call::Rename})
+        os->fail(call, EACCES);
     const RenameOutcome outcome = runRenames(work.folder(), {"A.TXT"}, {"N", "1", "1", "*"});
-    ::chmod(work.folder().constData(), 0755);
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 70);
     QCOMPARE(work.state(), QStringList{"A.TXT=A.TXT"});

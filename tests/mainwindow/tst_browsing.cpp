@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <unistd.h>
+#include <cerrno>
 
 class TestBrowsing : public MainWindowTest
 {
@@ -227,23 +227,21 @@ void TestBrowsing::failedDriveChange()
 
 void TestBrowsing::unknownDriveErrorRestoresTheDrive()
 {
-    if (::geteuid() == 0)
-        QSKIP("root reads any folder, so a volume that refuses access cannot be made here");
-    TempFolder locked;
-    const QByteArray mount = locked.makeFolder("locked");
-    QVERIFY(QFile::setPermissions(QFile::decodeName(mount), QFileDevice::Permissions()));
-    const platform::Volume refused{mount, QString()};
-    const platform::Volume home = m_form->Drive1->currentVolume();
-    m_form->Drive1->setCurrentVolume(refused);
+    // A volume whose mount point refuses to be opened (EACCES: error 70, which the disk-error
+    // table does not know); the user picks it by its entry, wherever it sits in the list.
+    FakeOsScope os;
+    const platform::Volume home{"/", {}};
+    const QByteArray refused = "/media/ana/LOCKED";
+    os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLine(refused, "vfat") +
+                     FakeOs::mountLine("/zzz-after-it", "ext4"));
+    os->fail(FakeOs::Call::OpenFolder, EACCES, -1, refused);
     m_form->Drive1->setCurrentVolume(home);
-    m_form->Drive1->setFocus();
     MessageBox::setNextAnswer(BoxAnswer::Ok);
-    QTest::keyClick(m_form->Drive1, Qt::Key_End);
+
+    UiDriver::chooseEntry(m_form->Drive1, QFile::decodeName(refused));
     QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
     QCOMPARE(m_form->Drive1->currentVolume().mountPoint, home.mountPoint);
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
-    QFile::setPermissions(QFile::decodeName(mount),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QTEST_MAIN(TestBrowsing)

@@ -35,7 +35,10 @@ Snapshot snapshot(const QByteArray &folder)
             continue;
         const QByteArray path = folder + '/' + name;
         struct stat st;
-        ::lstat(path.constData(), &st);
+        if (::lstat(path.constData(), &st) != 0) {
+            entries[name] = "unreadable"; // gone between readdir and lstat; st holds nothing
+            continue;
+        }
         if (S_ISLNK(st.st_mode)) {
             char target[4096];
             const ssize_t size = ::readlink(path.constData(), target, sizeof target);

@@ -31,6 +31,26 @@ void pressAndRelease(QWidget *control, Qt::KeyboardModifiers modifiers, Qt::Mous
     QTest::mouseRelease(control, button, modifiers, at);
 }
 
+void expectPopupWarnings()
+{
+    if (QGuiApplication::platformName() != u"offscreen")
+        return;
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+}
+
+void chooseEntry(QComboBox *list, const QString &text)
+{
+    expectPopupWarnings();
+    list->showPopup();
+    QAbstractItemView *popup = list->view();
+    QTRY_VERIFY(popup->isVisible());
+    const int entry = list->findText(text); // as the list shows it now it is open
+    QVERIFY2(entry >= 0, qPrintable(text));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, rowCenter(popup, entry));
+    QTRY_VERIFY(!popup->isVisible());
+}
+
 QStringList visibleTopLevels()
 {
     QStringList names;

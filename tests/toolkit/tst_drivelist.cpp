@@ -3,7 +3,6 @@
 #include "uidriver.h"
 #include "warnings.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -27,16 +26,6 @@ void turnWheel(QWidget *widget, int notches)
     QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
-}
-
-// A drop-down list is a popup, which the offscreen platform can neither raise nor let grab the
-// keyboard, and says so once each time one opens.
-void expectPopupWarnings()
-{
-    if (QGuiApplication::platformName() != u"offscreen")
-        return;
-    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
-    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
 }
 
 } // namespace
@@ -104,7 +93,7 @@ void TestDriveList::readsTheVolumesAgainOnDropDown()
                        FakeOs::mountLine("/mnt/share", "cifs"));
     QCOMPARE(entries(list).size(), 4); // nothing is read until the list drops down
 
-    expectPopupWarnings();
+    UiDriver::expectPopupWarnings();
     list.showPopup();
     // The chosen volume stays listed though it is gone, so the choice still shows what is open.
     QCOMPARE(entries(list),
@@ -130,15 +119,7 @@ void TestDriveList::userChoiceByKeysOrMouseIsTold()
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/"));
 
     // The mouse: drop down and click the share's entry.
-    expectPopupWarnings();
-    list.showPopup();
-    QAbstractItemView *popup = list.view();
-    QTRY_VERIFY(popup->isVisible());
-    const int share = list.findText(u"/mnt/share"_qs);
-    QVERIFY(share > 0);
-    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {},
-                      popup->visualRect(popup->model()->index(share, 0)).center());
-    QTRY_VERIFY(!popup->isVisible());
+    UiDriver::chooseEntry(&list, u"/mnt/share"_qs);
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/mnt/share"));
     QCOMPARE(changed.size(), 3);
 }
