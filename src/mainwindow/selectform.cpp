@@ -12,6 +12,7 @@
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
+#include "keyboardaccess.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numbercolumn.h"
@@ -185,6 +186,9 @@ void SelectForm::connectControls()
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
+    auto *keys = new KeyboardAccess(this, NameList, RenFiles, List1, Renomear);
+    connect(keys, &KeyboardAccess::addAsked, this, [this] { AddToRenlist(false); });
+    connect(keys, &KeyboardAccess::removeAsked, this, [this] { EraseFromRenlist(false); });
 }
 
 void SelectForm::setCreationValues()

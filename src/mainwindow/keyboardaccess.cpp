@@ -1,0 +1,59 @@
+#include "keyboardaccess.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+bool plainKey(const QKeyEvent *event, Qt::Key key)
+{
+    return event->key() == key && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+} // namespace
+
+KeyboardAccess::KeyboardAccess(QWidget *window, QAbstractItemView *source, QAbstractItemView *renameList,
+                               QAbstractItemView *numbers, QPushButton *defaultButton)
+    : QObject(window), m_window(window), m_source(source), m_renameList(renameList), m_numbers(numbers)
+{
+    source->installEventFilter(this);
+    renameList->installEventFilter(this);
+    window->installEventFilter(this);
+
+    auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), window);
+    connect(f6, &QShortcut::activated, this, &KeyboardAccess::switchLists);
+
+    // Only drawn: Enter reaches RENAME through the window, whatever has the focus.
+    defaultButton->setDefault(true);
+}
+
+bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
+        // The style draws the focus only in a window where the focus was moved by a key, and
+        // showing the window forgets that; the first control has the focus from the start, so
+        // show it from the start.
+        m_window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_source && plainKey(key, Qt::Key_Insert)) {
+            emit addAsked();
+            return true;
+        }
+        if (watched == m_renameList && plainKey(key, Qt::Key_Delete)) {
+            emit removeAsked();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KeyboardAccess::switchLists()
+{
+    QWidget *focus = m_window->focusWidget();
+    const bool inTargets = focus == m_renameList || focus == m_numbers;
+    (inTargets ? m_source : m_renameList)->setFocus(Qt::ShortcutFocusReason);
+}

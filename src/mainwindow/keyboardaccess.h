@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+class QAbstractItemView;
+class QPushButton;
+class QWidget;
+
+// The whole job without a mouse, with keys that no control of the main window uses otherwise:
+// Insert in the source list adds its selected files to the rename list, Delete in the rename
+// list takes its selected entries out, F6 moves the focus between the two lists. The window
+// shows the focus from the start, and RENAME is drawn as the button Enter presses.
+class KeyboardAccess : public QObject
+{
+    Q_OBJECT
+
+public:
+    KeyboardAccess(QWidget *window, QAbstractItemView *source, QAbstractItemView *renameList,
+                   QAbstractItemView *numbers, QPushButton *defaultButton);
+
+signals:
+    void addAsked();
+    void removeAsked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void switchLists();
+
+    QWidget *m_window;
+    QAbstractItemView *m_source;
+    QAbstractItemView *m_renameList;
+    QAbstractItemView *m_numbers;
+};
