@@ -1,6 +1,7 @@
 #include "extension.h"
 
 #include "extensionlayout.h"
+#include "fixedcolours.h"
 #include "fonts.h"
 
 #include <QCloseEvent>
@@ -33,9 +34,7 @@ Extension::Extension(QWidget *owner)
     setWindowIcon(QIcon()); // no icon of its own, not the main window's pencil
     setFixedSize(ExtensionLayout::ClientSize);
     setAutoFillBackground(true);
-    QPalette look = palette();
-    look.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(look);
+    setFixedBackground(this, QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
 
     Label5 = makeLabel(this, "Label5", QStringLiteral("What To Do ?"), ExtensionLayout::Label5, arialFont(18, true));
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -9,6 +9,7 @@
 #include "fileerrorpolicy.h"
 #include "filelist.h"
 #include "filesystem.h"
+#include "fixedcolours.h"
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
@@ -49,9 +50,7 @@ constexpr int FooterLineHeight = 13;
 
 void setBase(QWidget *widget, const QColor &color)
 {
-    QPalette look = widget->palette();
-    look.setColor(QPalette::Base, color);
-    widget->setPalette(look);
+    setFixedBackground(widget, QPalette::Base, color);
 }
 
 template <typename Control> Control *place(Control *control, const char *name, const TwipsRect &rect)
@@ -102,6 +101,8 @@ void SelectForm::createControls()
     for (QWidget *list :
          {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(NameList)})
         setBase(list, Peach);
+    // The closed drive list shows its face in the same colour.
+    setFixedBackground(Drive1, QPalette::Button, Peach);
 
     FiltSt = place(new QLineEdit(QStringLiteral("*.*"), this), "FiltSt", SelectFormLayout::FiltSt);
     FinalPreffix = place(new QLineEdit(this), "FinalPreffix", SelectFormLayout::FinalPreffix);
@@ -115,9 +116,7 @@ void SelectForm::createControls()
 
     Accept = place(new TransferButton(QStringLiteral(">> &SELECT >>"), this), "Accept", SelectFormLayout::Accept);
     Accept->setFont(arialFont(9.75, true));
-    QPalette yellow = Accept->palette();
-    yellow.setColor(QPalette::Button, Yellow);
-    Accept->setPalette(yellow);
+    setFixedBackground(Accept, QPalette::Button, Yellow);
     Accept->setStyle(flatButtonStyle());
     Desmarcar =
         place(new TransferButton(QStringLiteral("<< &UNSELECT <<"), this), "Desmarcar", SelectFormLayout::Desmarcar);
@@ -146,10 +145,7 @@ void SelectForm::createControls()
     Rodape->setWordWrap(true);
     Rodape->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Rodape->setAutoFillBackground(true);
-    QPalette footer = Rodape->palette();
-    footer.setColor(QPalette::Window, LightOrange);
-    footer.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-    Rodape->setPalette(footer);
+    setFixedBackground(Rodape, QPalette::Window, LightOrange);
     QFont footerFont(QStringLiteral("Liberation Sans"));
     footerFont.setPointSizeF(8.25);
     footerFont.setBold(true);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPalette>
+
+class QColor;
+class QWidget;
+
+// A control whose background colour is fixed gets its text colour with it, black, so that it
+// reads the same on a dark or high-contrast desktop as on a light one. background is Base for
+// lists and boxes, Window for labels and windows, Button for buttons.
+void setFixedBackground(QWidget *control, QPalette::ColorRole background, const QColor &colour);
+
+// The contrast ratio of two colours as screen-reading guidelines measure it: 1 (none) to 21.
+double contrastRatio(const QColor &a, const QColor &b);
