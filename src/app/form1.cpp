@@ -22,6 +22,7 @@ Form1::Form1()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1(new QTimer(this)), m_picture(splashPicture)
 {
     setObjectName(QStringLiteral("Form1"));
+    setAccessibleName(QStringLiteral("TALLYO 1.31"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(pictureArea().size() + 2 * QSize(BorderWidth, BorderWidth));
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -1,5 +1,6 @@
 #include "selectform.h"
 
+#include "accessibility.h"
 #include "backgroundpicture.h"
 #include "centeronscreen.h"
 #include "commandbutton.h"
@@ -66,6 +67,7 @@ SelectForm::SelectForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_renameList(this),
       m_background(backgroundPicture)
 {
+    installAccessibleInterfaces();
     setObjectName(QStringLiteral("SelectForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
@@ -224,6 +226,7 @@ void SelectForm::nameForScreenReaders()
         entry.control->setAccessibleName(QLatin1String(entry.name));
         entry.control->setAccessibleDescription(TextoRodape(entry.help));
     }
+    Drive1->view()->setAccessibleName(QStringLiteral("SOURCE FILES: drives"));
 }
 
 bool SelectForm::eventFilter(QObject *watched, QEvent *event)
@@ -481,6 +484,8 @@ void SelectForm::closeExtensionDialog()
 void SelectForm::ImprimaRodape(int Index)
 {
     Rodape->setText(TextoRodape(Index));
+    // A screen reader reads the help shown as the footer's description.
+    Rodape->setAccessibleDescription(Rodape->text());
     // The footer keeps its width and grows downward to show every line.
     const int width = SelectFormLayout::Rodape.pixels().width();
     Rodape->resize(width, std::max(FooterLineHeight, Rodape->heightForWidth(width)));

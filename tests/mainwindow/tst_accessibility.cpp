@@ -1,0 +1,102 @@
+// What the window tells a screen reader, asked in the process itself: the press action of SELECT
+// and UNSELECT, names and roles, the footer's description. tst_screenreader asks the same
+// through a real AT-SPI client.
+#include "mainwindowtest.h"
+
+#include "drivelist.h"
+#include "filelist.h"
+#include "tempfolder.h"
+#include "textorodape.h"
+#include "uidriver.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+class TestAccessibility : public MainWindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void pressActionTransfers();
+    void namesAndRoles();
+    void footerDescribesItsHelp();
+
+private:
+    static void press(QWidget *control);
+    int renCount() const { return m_form->RenFiles->model()->rowCount(); }
+
+    TempFolder m_folder;
+};
+
+void TestAccessibility::initTestCase()
+{
+    m_folder.makeFiles({"A.TXT", "B.TXT", "C.TXT"});
+    QVERIFY(QDir::setCurrent(m_folder.pathText()));
+}
+
+void TestAccessibility::press(QWidget *control)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(iface && iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+void TestAccessibility::pressActionTransfers()
+{
+    // As a left-button release without Shift: the selected files only, then the selected entry.
+    UiDriver::clickRow(m_form->NameList, 1);
+    press(m_form->Accept);
+    QCOMPARE(renCount(), 1);
+    QCOMPARE(m_form->List1->model()->rowCount(), 1);
+    QVERIFY(m_form->Renomear->isEnabled());
+    press(m_form->Desmarcar);
+    QCOMPARE(renCount(), 1); // nothing selected there yet
+    UiDriver::clickRow(m_form->RenFiles, 0);
+    press(m_form->Desmarcar);
+    QCOMPARE(renCount(), 0);
+    QVERIFY(!m_form->Renomear->isEnabled());
+}
+
+void TestAccessibility::namesAndRoles()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Tallyo 1.3"));
+
+    QAccessibleInterface *drive = QAccessible::queryAccessibleInterface(m_form->Drive1);
+    QCOMPARE(drive->role(), QAccessible::ComboBox);
+    QCOMPARE(drive->text(QAccessible::Name), QStringLiteral("SOURCE FILES: drive"));
+    QCOMPARE(drive->text(QAccessible::Value), m_form->Drive1->currentText());
+    QVERIFY(drive->textInterface());
+    QCOMPARE(drive->textInterface()->text(0, drive->textInterface()->characterCount()), m_form->Drive1->currentText());
+    QCOMPARE(drive->childCount(), 1);
+    QCOMPARE(drive->child(0)->role(), QAccessible::List);
+
+    // Every control, down to the drive list's own list, says what it is.
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *control = window->child(i);
+        QVERIFY2(!control->text(QAccessible::Name).isEmpty(), qPrintable(control->object()->objectName()));
+    }
+    QVERIFY(!drive->child(0)->text(QAccessible::Name).isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_form->Accept)->role(), QAccessible::Button);
+}
+
+void TestAccessibility::footerDescribesItsHelp()
+{
+    QAccessibleInterface *footer = QAccessible::queryAccessibleInterface(m_form->Rodape);
+    m_form->Accept->setFocus(Qt::TabFocusReason);
+    QCOMPARE(footer->text(QAccessible::Description), TextoRodape(9));
+    QTest::mousePress(m_form->Rodape, Qt::LeftButton);
+    QCOMPARE(footer->text(QAccessible::Description), TextoRodape(14));
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
