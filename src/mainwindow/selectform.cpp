@@ -103,8 +103,9 @@ void SelectForm::createControls()
     for (QWidget *list :
          {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(NameList)})
         setBase(list, Peach);
-    // The closed drive list shows its face in the same colour.
-    setFixedBackground(Drive1, QPalette::Button, Peach);
+    // The closed drive list shows its face, and draws its arrow, in the same colours.
+    for (const QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
+        setFixedBackground(Drive1, role, Peach);
 
     FiltSt = place(new QLineEdit(QStringLiteral("*.*"), this), "FiltSt", SelectFormLayout::FiltSt);
     FinalPreffix = place(new QLineEdit(this), "FinalPreffix", SelectFormLayout::FinalPreffix);

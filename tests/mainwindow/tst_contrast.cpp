@@ -136,6 +136,8 @@ void TestContrast::everyTextReads()
     const auto inside = [](QWidget *control, int by) { return control->rect().adjusted(by, by, -by, -by); };
     const Place places[] = {
         {"drive list", m_form->Drive1, inside(m_form->Drive1, 3).adjusted(0, 0, -20, 0)},
+        {"drive list's arrow", m_form->Drive1,
+         inside(m_form->Drive1, 3).adjusted(m_form->Drive1->width() - 26, 0, 0, 0)},
         {"folder list, open folder", m_form->Dir1, row(m_form->Dir1, m_form->Dir1->currentIndex().row())},
         {"folder list, a folder", m_form->Dir1, row(m_form->Dir1, 0)},
         {"file list, selected", m_form->NameList, row(m_form->NameList, 0)},
