@@ -119,6 +119,9 @@ void TestKeyboard::keysInTheLists_data()
     QTest::newRow("Insert twice: no file twice") << "1"
                                                  << "Ctrl+A Insert Insert"
                                                  << "" << all << true << 0;
+    QTest::newRow("Ctrl+Space picks one more") << "1"
+                                               << "Down Ctrl+Down Ctrl+Space Insert"
+                                               << "" << QStringList{"B.TXT", "C.TXT"} << true << 0;
     QTest::newRow("Insert, nothing selected: nothing") << "1"
                                                        << "Insert"
                                                        << "" << QStringList() << false << 0;
