@@ -1,6 +1,7 @@
 #include "keyboardaccess.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -16,7 +17,8 @@ bool plainKey(const QKeyEvent *event, Qt::Key key)
 
 KeyboardAccess::KeyboardAccess(QWidget *window, QAbstractItemView *source, QAbstractItemView *renameList,
                                QAbstractItemView *numbers, QPushButton *defaultButton)
-    : QObject(window), m_window(window), m_source(source), m_renameList(renameList), m_numbers(numbers)
+    : QObject(window), m_window(window), m_source(source), m_renameList(renameList), m_numbers(numbers),
+      m_default(defaultButton), m_shownDefault(defaultButton)
 {
     source->installEventFilter(this);
     renameList->installEventFilter(this);
@@ -25,8 +27,22 @@ KeyboardAccess::KeyboardAccess(QWidget *window, QAbstractItemView *source, QAbst
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), window);
     connect(f6, &QShortcut::activated, this, &KeyboardAccess::switchLists);
 
-    // Only drawn: Enter reaches RENAME through the window, whatever has the focus.
+    // Only drawn: Enter reaches a focused button, or else RENAME, through the window.
     defaultButton->setDefault(true);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { showDefault(now); });
+}
+
+void KeyboardAccess::showDefault(QWidget *focus)
+{
+    if (focus && focus->window() != m_window)
+        return; // another window took the focus: this one keeps its look
+    auto *button = qobject_cast<QPushButton *>(focus);
+    QPushButton *shown = button && button->parentWidget() == m_window ? button : m_default;
+    if (shown == m_shownDefault)
+        return;
+    m_shownDefault->setDefault(false);
+    shown->setDefault(true);
+    m_shownDefault = shown;
 }
 
 bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event)

@@ -9,7 +9,8 @@ class QWidget;
 // The whole job without a mouse, with keys that no control of the main window uses otherwise:
 // Insert in the source list adds its selected files to the rename list, Delete in the rename
 // list takes its selected entries out, F6 moves the focus between the two lists. The window
-// shows the focus from the start, and RENAME is drawn as the button Enter presses.
+// shows the focus from the start, and the button that Enter presses is drawn as the default:
+// the focused command button, or else RENAME.
 class KeyboardAccess : public QObject
 {
     Q_OBJECT
@@ -27,9 +28,12 @@ protected:
 
 private:
     void switchLists();
+    void showDefault(QWidget *focus);
 
     QWidget *m_window;
     QAbstractItemView *m_source;
     QAbstractItemView *m_renameList;
     QAbstractItemView *m_numbers;
+    QPushButton *m_default;
+    QPushButton *m_shownDefault;
 };

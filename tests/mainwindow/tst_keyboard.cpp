@@ -33,7 +33,7 @@ private slots:
     void keysInTheLists();
     void f6SwitchesBetweenTheLists();
     void focusShowsFromTheStart();
-    void renameIsDrawnAsTheDefault();
+    void defaultIsWhatEnterPresses();
 
 private:
     // Types a key as the user does: into whatever has the focus now.
@@ -71,12 +71,16 @@ void TestKeyboard::wholeJobByKeyboard()
 {
     TempFolder root;
     const QByteArray photos = root.makeFolder("photos");
-    TempFolder::makeFilesIn(photos, {"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"});
+    TempFolder::makeFilesIn(photos, {"notes.txt", "p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg"});
     QVERIFY(!m_form->Dir1->setPath(root.path()).failed());
     m_form->Drive1->setFocus(Qt::OtherFocusReason);
 
-    // Into the folder: Tab to the folder list, down to the subfolder, Space opens it.
-    type(QStringLiteral("Tab Down Space"));
+    // A pattern typed into its box, then into the folder: back to the folder list, down to the
+    // subfolder, Space opens it with the pattern.
+    type(QStringLiteral("Tab Tab Tab Ctrl+A"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->FiltSt));
+    QTest::keyClicks(m_form->FiltSt, QStringLiteral("*.jpg"));
+    type(QStringLiteral("Shift+Tab Shift+Tab Down Space"));
     QTRY_COMPARE(m_form->NameList->folder(), photos);
     QCOMPARE(m_form->NameList->model()->rowCount(), 5);
 
@@ -100,7 +104,7 @@ void TestKeyboard::wholeJobByKeyboard()
 
     QDir result(QString::fromUtf8(photos));
     QCOMPARE(result.entryList(QDir::Files, QDir::Name),
-             (QStringList{"UNTITLED0001.jpg", "UNTITLED0002.jpg", "p1.jpg", "p3.jpg", "p5.jpg"}));
+             (QStringList{"UNTITLED0001.jpg", "UNTITLED0002.jpg", "notes.txt", "p1.jpg", "p3.jpg", "p5.jpg"}));
     QCOMPARE(renNames(), QStringList());
 }
 
@@ -198,11 +202,12 @@ void TestKeyboard::focusShowsFromTheStart()
     QVERIFY(focused != m_form->Drive1->grab().toImage());
 }
 
-void TestKeyboard::renameIsDrawnAsTheDefault()
+void TestKeyboard::defaultIsWhatEnterPresses()
 {
     m_form->Renomear->setEnabled(true);
-    m_form->Cancelar->setFocus(Qt::OtherFocusReason);
-    // A plain button of the same caption, font and size, beside it on the same window.
+    m_form->FinalPreffix->setFocus(Qt::OtherFocusReason);
+    // Drawn as the style draws a default button: like a plain button of the same caption, font
+    // and size that is a dialog's default, and unlike one that is not.
     QPushButton plain(m_form->Renomear->text(), m_form);
     plain.setFont(m_form->Renomear->font());
     plain.setGeometry(m_form->Renomear->geometry().translated(0, -200));
@@ -211,6 +216,23 @@ void TestKeyboard::renameIsDrawnAsTheDefault()
     QVERIFY(m_form->Renomear->grab().toImage() != plain.grab().toImage());
     plain.setDefault(true);
     QCOMPARE(m_form->Renomear->grab().toImage(), plain.grab().toImage());
+    plain.hide();
+
+    // A focused button takes Enter, and looks it; away from the buttons RENAME does again.
+    const struct
+    {
+        QWidget *focus;
+        QPushButton *shown;
+    } steps[] = {{m_form->Cancelar, m_form->Cancelar},
+                 {m_form->Accept, m_form->Accept},
+                 {m_form->NameList, m_form->Renomear},
+                 {m_form->Renomear, m_form->Renomear}};
+    for (const auto &step : steps) {
+        step.focus->setFocus(Qt::TabFocusReason);
+        for (QPushButton *button : std::initializer_list<QPushButton *>{m_form->Accept, m_form->Desmarcar,
+                                                                        m_form->Renomear, m_form->Cancelar})
+            QCOMPARE(button->isDefault(), button == step.shown);
+    }
 }
 
 QTEST_MAIN(TestKeyboard)
