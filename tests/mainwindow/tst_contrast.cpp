@@ -96,23 +96,37 @@ void TestContrast::cleanupTestCase()
 void TestContrast::everyTextReads_data()
 {
     QTest::addColumn<QPalette>("palette");
-    QTest::newRow("light") << QApplication::palette();
-    QTest::newRow("dark") << desktopPalette(QColor(0x31, 0x36, 0x3B), QColor(0xEF, 0xF0, 0xF1),
-                                            QColor(0x23, 0x26, 0x29), QColor(0x3D, 0xAE, 0xE9),
-                                            QColor(0xEF, 0xF0, 0xF1));
-    QTest::newRow("high contrast") << desktopPalette(Qt::black, Qt::white, Qt::black, Qt::yellow, Qt::black);
+    QTest::addColumn<QPalette>("before"); // the desktop's colours when the window was made
+    const QPalette light = QApplication::palette();
+    const QPalette dark = desktopPalette(QColor(0x31, 0x36, 0x3B), QColor(0xEF, 0xF0, 0xF1), QColor(0x23, 0x26, 0x29),
+                                         QColor(0x3D, 0xAE, 0xE9), QColor(0xEF, 0xF0, 0xF1));
+    const QPalette highContrast = desktopPalette(Qt::black, Qt::white, Qt::black, Qt::yellow, Qt::black);
+    const QPalette navy = desktopPalette(Qt::white, Qt::black, Qt::white, QColor(0x00, 0x00, 0x80), Qt::white);
+    QTest::newRow("light") << light << light;
+    QTest::newRow("dark") << dark << dark;
+    QTest::newRow("high contrast") << highContrast << highContrast;
+    // The desktop changes its colours while the program runs.
+    QTest::newRow("dark, then navy selection") << navy << dark;
+    QTest::newRow("navy selection, then dark") << dark << navy;
 }
 
 void TestContrast::everyTextReads()
 {
     QFETCH(QPalette, palette);
-    // The window as it is made on such a desktop.
+    QFETCH(QPalette, before);
+    // The window as it is made on the desktop, which may change its colours afterwards.
     m_form->close();
     QTRY_VERIFY(m_form.isNull());
-    QApplication::setPalette(palette);
+    QApplication::setPalette(before);
     m_form = new SelectForm;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    if (palette != before) {
+        QApplication::setPalette(palette);
+        QCoreApplication::processEvents(); // the new colours reach the widgets through posted events
+        // The lists keep their own background and text, and take the desktop's new selection.
+        QCOMPARE(m_form->NameList->palette().color(QPalette::Highlight), palette.color(QPalette::Highlight));
+    }
 
     // Something to read everywhere: entries in both lists, one of each selected, a footer text,
     // RENAME enabled.
