@@ -38,7 +38,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStringListModel>
 
 #include <numeric>
@@ -167,6 +166,9 @@ void SelectForm::createControls()
 
 void SelectForm::connectControls()
 {
+    // The drive list names the volume of whatever folder is open, however it was opened; this is
+    // no drive change, and no second re-read.
+    connect(Dir1, &DirList::pathChanged, this, [this] { Drive1->selectFolder(Dir1->path()); });
     connect(Dir1, &DirList::pathChanged, this, &SelectForm::Dir1_Change);
     connect(Dir1, &DirList::openFailed, this, &SelectForm::handleFileError);
     connect(Drive1, &DriveList::driveChanged, this, &SelectForm::Drive1_Change);
@@ -182,8 +184,6 @@ void SelectForm::connectControls()
             [this] { alignScroll(List1, RenFiles); });
     connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
     connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
     auto *keys = new KeyboardAccess(this, NameList, RenFiles, List1, Renomear);
     connect(keys, &KeyboardAccess::addAsked, this, [this] { AddToRenlist(false); });
@@ -251,6 +251,13 @@ void SelectForm::keyPressEvent(QKeyEvent *event)
             button->click();
         else if (Renomear->isEnabled())
             Renomear->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape quits only once it reaches the window itself: an open drop-down, a context
+        // menu or any other popup takes its own Escape first and only closes. A window-wide
+        // shortcut would fire before them.
+        quit();
         return;
     }
     QWidget::keyPressEvent(event);

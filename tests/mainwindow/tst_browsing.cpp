@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -36,6 +37,7 @@ private slots:
     void namesAsTheyAre();
     void vanishedFolderIsReported();
     void failedDriveChange();
+    void driveFollowsTheFolder();
     void unknownDriveErrorRestoresTheDrive();
 
 private:
@@ -223,6 +225,48 @@ void TestBrowsing::failedDriveChange()
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
     QCOMPARE(MessageBox::shownCount() - before, 1);
     fillRenameList();
+}
+
+void TestBrowsing::driveFollowsTheFolder()
+{
+    // A card mounted in a folder: /dev/shm, where the test's files usually are, holds no volume a
+    // user works in, so this one lies under the system's temporary folder; the mount table is data.
+    QTemporaryDir outerDir;
+    QVERIFY(outerDir.isValid());
+    const QByteArray outer = QFile::encodeName(outerDir.path());
+    const QByteArray card = outer + "/card";
+    QVERIFY(QDir().mkpath(QFile::decodeName(card + "/DCIM")));
+    TempFolder::makeFilesIn(outer, {"outer.txt"});
+    TempFolder::makeFilesIn(card, {"IMG_1.JPG"});
+    FakeOsScope os;
+    os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLine(card, "vfat"));
+    QVERIFY(!m_form->Dir1->setPath(outer).failed());
+    DriveList *drives = m_form->Drive1;
+    QCOMPARE(drives->currentVolume().mountPoint, QByteArray("/"));
+
+    // Down onto the card and back up, by double-clicks: the drive list follows the folder, with
+    // the folders read as often as for a step within one volume.
+    int opens = os->count(FakeOs::Call::OpenFolder);
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow("card"));
+    QCOMPARE(m_form->Dir1->path(), card);
+    QCOMPARE(drives->currentVolume().mountPoint, card);
+    QCOMPARE(sourceNames(), QStringList{"IMG_1.JPG"});
+    const int opensAcross = os->count(FakeOs::Call::OpenFolder) - opens;
+    opens = os->count(FakeOs::Call::OpenFolder);
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow("DCIM"));
+    QCOMPARE(os->count(FakeOs::Call::OpenFolder) - opens, opensAcross);
+    QCOMPARE(drives->currentVolume().mountPoint, card);
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow(QFileInfo(outerDir.path()).fileName()));
+    QCOMPARE(m_form->Dir1->path(), outer);
+    QCOMPARE(drives->currentVolume().mountPoint, QByteArray("/"));
+
+    // Choosing the volume shown is a drive change: to its current folder, the rename list emptied.
+    fillRenameList();
+    UiDriver::chooseEntry(drives, QStringLiteral("/"));
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(m_form->NameList->folder(), m_folder.path());
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    QCOMPARE(drives->currentVolume().mountPoint, QByteArray("/"));
 }
 
 void TestBrowsing::unknownDriveErrorRestoresTheDrive()

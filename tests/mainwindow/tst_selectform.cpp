@@ -37,6 +37,9 @@ private slots:
     void enterPressesRenameOrTheFocusedButton_data();
     void enterPressesRenameOrTheFocusedButton();
     void escapeQuits();
+    void escapeInAPopupOnlyClosesIt_data();
+    void escapeInAPopupOnlyClosesIt();
+    void enterInTheOpenDriveListChoosesTheEntry();
     void accessKeysMoveTheFocus_data();
     void accessKeysMoveTheFocus();
     void accessKeysPressRenameAndQuit();
@@ -223,6 +226,46 @@ void TestSelectForm::escapeQuits()
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 2);
     QTest::keyClick(m_form->NameList, Qt::Key_Escape);
     QTRY_VERIFY(m_form.isNull());
+}
+
+void TestSelectForm::escapeInAPopupOnlyClosesIt_data()
+{
+    QTest::addColumn<QString>("popup");
+    QTest::newRow("open drive list") << "Drive1";
+    QTest::newRow("context menu of a text box") << "FinalPreffix";
+}
+
+void TestSelectForm::escapeInAPopupOnlyClosesIt()
+{
+    QFETCH(QString, popup);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 2);
+    QWidget *open = popup == u"Drive1" ? UiDriver::dropDown(m_form->Drive1)
+                                       : UiDriver::openContextMenu(m_form->findChild<QWidget *>(popup));
+    QVERIFY(open);
+    QPointer<QWidget> shown = open;
+    UiDriver::typeKey(m_form, Qt::Key_Escape);
+    QTRY_VERIFY(shown.isNull() || !shown->isVisible());
+    // A quit would close the window at once; nothing is waiting to close it later.
+    QCoreApplication::processEvents();
+    QVERIFY(m_form);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 2);
+    // The next Escape reaches the window itself.
+    UiDriver::typeKey(m_form, Qt::Key_Escape);
+    QTRY_VERIFY(m_form.isNull());
+}
+
+void TestSelectForm::enterInTheOpenDriveListChoosesTheEntry()
+{
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+    QVERIFY(m_form->Renomear->isEnabled());
+    QSignalSpy chosen(m_form->Drive1, &DriveList::driveChanged);
+    QAbstractItemView *open = UiDriver::dropDown(m_form->Drive1);
+    UiDriver::typeKey(m_form, Qt::Key_Return);
+    QTRY_VERIFY(!open->isVisible());
+    QVERIFY(!m_form->extensionDialog());
+    QCOMPARE(chosen.count(), 1);
 }
 
 void TestSelectForm::accessKeysMoveTheFocus_data()
