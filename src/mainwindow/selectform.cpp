@@ -162,6 +162,9 @@ void SelectForm::createControls()
     // highlighted folder.
     FiltSt->installEventFilter(this);
     Dir1->installEventFilter(this);
+    // Only the primary button's double-click transfers.
+    NameList->viewport()->installEventFilter(this);
+    RenFiles->viewport()->installEventFilter(this);
 }
 
 void SelectForm::connectControls()
@@ -239,6 +242,17 @@ bool SelectForm::eventFilter(QObject *watched, QEvent *event)
                static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         openHighlightedFolder();
         return true;
+    } else if ((watched == NameList->viewport() || watched == RenFiles->viewport()) &&
+               event->type() == QEvent::MouseButtonDblClick) {
+        const auto *click = static_cast<QMouseEvent *>(event);
+        if (click->button() != Qt::LeftButton) {
+            // Any other button's second press is a press like its first.
+            QMouseEvent press(QEvent::MouseButtonPress, click->position(), click->scenePosition(),
+                              click->globalPosition(), click->button(), click->buttons(), click->modifiers(),
+                              click->pointingDevice());
+            QCoreApplication::sendEvent(watched, &press);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

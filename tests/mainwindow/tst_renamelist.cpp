@@ -35,6 +35,8 @@ private slots:
     void retransferRebuildsTheColumn();
     void unselect();
     void doubleClicks();
+    void onlyThePrimaryButtonDoubleClicks_data();
+    void onlyThePrimaryButtonDoubleClicks();
     void reReadKeepsRenameEnabled();
     void clickAlignsTheOtherList();
     void numbersTooLarge_data();
@@ -245,6 +247,31 @@ void TestRenameList::doubleClicks()
     UiDriver::doubleClickRow(m_form->RenFiles, 0);
     QCOMPARE(renNames(), QStringList());
     QVERIFY(!m_form->Renomear->isEnabled());
+}
+
+void TestRenameList::onlyThePrimaryButtonDoubleClicks_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+void TestRenameList::onlyThePrimaryButtonDoubleClicks()
+{
+    QFETCH(int, button);
+    UiDriver::doubleClickRow(m_form->NameList, 1, Qt::MouseButton(button));
+    QCOMPARE(renNames(), QStringList());
+    UiDriver::doubleClickRow(m_form->NameList, 1);
+    QCOMPARE(renNames(), QStringList{"B.TXT"});
+    UiDriver::doubleClickRow(m_form->RenFiles, 0, Qt::MouseButton(button));
+    QCOMPARE(renNames(), QStringList{"B.TXT"});
+    // SELECT and UNSELECT still take the release of that button.
+    m_form->NameList->clearSelection();
+    UiDriver::clickRow(m_form->NameList, 2);
+    UiDriver::pressAndRelease(m_form->Accept, {}, Qt::MouseButton(button));
+    QCOMPARE(renNames(), (QStringList{"B.TXT", "C.TXT"}));
+    UiDriver::pressAndRelease(m_form->Desmarcar, Qt::ShiftModifier, Qt::MouseButton(button));
+    QCOMPARE(renNames(), QStringList());
 }
 
 void TestRenameList::reReadKeepsRenameEnabled()

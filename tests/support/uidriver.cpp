@@ -17,11 +17,11 @@ void clickRow(QAbstractItemView *view, int row, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rowCenter(view, row));
 }
 
-void doubleClickRow(QAbstractItemView *view, int row)
+void doubleClickRow(QAbstractItemView *view, int row, Qt::MouseButton button)
 {
     const QPoint at = rowCenter(view, row);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(view->viewport(), button, {}, at);
+    QTest::mouseDClick(view->viewport(), button, {}, at);
 }
 
 void pressAndRelease(QWidget *control, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)

@@ -9,7 +9,7 @@ namespace UiDriver {
 
 QPoint rowCenter(QAbstractItemView *view, int row);
 void clickRow(QAbstractItemView *view, int row, Qt::KeyboardModifiers modifiers = {});
-void doubleClickRow(QAbstractItemView *view, int row);
+void doubleClickRow(QAbstractItemView *view, int row, Qt::MouseButton button = Qt::LeftButton);
 // Presses a mouse button on a control and releases it there, with the keys given held (Shift
 // where it counts).
 void pressAndRelease(QWidget *control, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton);
