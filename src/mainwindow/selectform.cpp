@@ -79,10 +79,11 @@ SelectForm::SelectForm()
     m_footer = new FooterHelp(this);
 
     // The lists open on the folder the program was started in; this is no re-read, so nothing
-    // is reported if that folder cannot be read.
+    // is reported if that folder cannot be read. The folder list shows the way down to it all
+    // the same, so that the user can browse away, and a re-read tells what is wrong there.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
-    Dir1->setPath(start);
+    Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
     NameList->setFolder(Dir1->path());
     NameList->setPattern(FiltSt->text());
     NameList->refresh();

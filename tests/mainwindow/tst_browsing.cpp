@@ -36,6 +36,7 @@ private slots:
     void patternTakesEffectOnClick();
     void namesAsTheyAre();
     void vanishedFolderIsReported();
+    void unreadableStartFolder();
     void failedDriveChange();
     void driveFollowsTheFolder();
     void unknownDriveErrorRestoresTheDrive();
@@ -189,6 +190,41 @@ void TestBrowsing::vanishedFolderIsReported()
     // Still usable: back to a folder that exists.
     QVERIFY(!m_form->Dir1->setPath(m_folder.path()).failed());
     QCOMPARE(sourceNames().size(), 4);
+}
+
+void TestBrowsing::unreadableStartFolder()
+{
+    // The folder the program starts in may not be read (refused through the OS calls, since
+    // tests may run as root).
+    FakeOsScope os;
+    os->fail(FakeOs::Call::OpenFolder, EACCES, -1, m_folder.path());
+    const int before = MessageBox::shownCount();
+    reopenWindow();
+    QCOMPARE(MessageBox::shownCount(), before); // the start reads, it does not re-read
+
+    // The way down to it, as always, with the folder highlighted; no files.
+    QStringList way{"/"};
+    way += QFile::decodeName(m_folder.path()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList rows;
+    for (int row = 0; row < m_form->Dir1->model()->rowCount(); ++row)
+        rows << m_form->Dir1->model()->index(row, 0).data().toString();
+    QCOMPARE(rows, way);
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(m_form->Dir1->currentIndex().row(), way.size() - 1);
+    QCOMPARE(sourceNames(), QStringList());
+
+    // A re-read there tells what is wrong.
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
+
+    // The user browses away, up to the folder above.
+    const QByteArray above = m_folder.path().left(m_folder.path().lastIndexOf('/'));
+    UiDriver::doubleClickRow(m_form->Dir1, way.size() - 2);
+    QCOMPARE(m_form->Dir1->path(), above);
+    QCOMPARE(m_form->NameList->folder(), above);
+    QCOMPARE(MessageBox::shownCount() - before, 1);
 }
 
 void TestBrowsing::failedDriveChange()
