@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "footerhelp.h"
 #include "keyboardaccess.h"
+#include "levellists.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numbercolumn.h"
@@ -37,7 +38,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStringListModel>
 
 #include <numeric>
@@ -143,6 +143,7 @@ void SelectForm::createControls()
         list->setFocusPolicy(Qt::ClickFocus);
         setBase(list, LightOrange);
     }
+    new LevelLists(List1, SelectFormLayout::List1.pixels(), RenFiles, SelectFormLayout::RenFiles.pixels());
 
     Rodape = place(new QLabel(this), "Rodape", SelectFormLayout::Rodape);
     Rodape->setWordWrap(true);
@@ -180,12 +181,6 @@ void SelectForm::connectControls()
     connect(Accept, &TransferButton::releasedWith, this, &SelectForm::AddToRenlist);
     connect(Desmarcar, &TransferButton::releasedWith, this, &SelectForm::EraseFromRenlist);
     connect(RenFiles, &QAbstractItemView::doubleClicked, this, [this] { EraseFromRenlist(false); });
-    connect(RenFiles, &QAbstractItemView::clicked, this, [this] { alignScroll(RenFiles, List1); });
-    connect(RenFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { alignScroll(RenFiles, List1); });
-    connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { alignScroll(List1, RenFiles); });
     connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
     connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
@@ -406,7 +401,6 @@ bool SelectForm::RedrawNumbers()
         reportOutOfRange();
         return false;
     }
-    List1->scrollToTop();
     return true;
 }
 
@@ -427,11 +421,6 @@ void SelectForm::reportOutOfRange()
 {
     MessageBox::show(this, numberOutOfRangeText(), numberOutOfRangeTitle(), MessageBox::OkOnly,
                      MessageBox::Exclamation);
-}
-
-void SelectForm::alignScroll(QListView *from, QListView *to)
-{
-    to->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
 }
 
 // The rename run ---------------------------------------------------------------------------------

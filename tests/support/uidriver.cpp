@@ -49,6 +49,12 @@ void expectPopupWarnings(QWidget *popup)
     ignorePopupWarnings(popup->window()->testAttribute(Qt::WA_WState_Created) ? 2 : 1);
 }
 
+void expectToolTipWarning()
+{
+    if (QGuiApplication::platformName() == u"offscreen")
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+}
+
 QAbstractItemView *dropDown(QComboBox *list)
 {
     expectPopupWarnings(list->view());

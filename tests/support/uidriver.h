@@ -19,6 +19,8 @@ void pressAndRelease(QWidget *control, Qt::KeyboardModifiers modifiers = {}, Qt:
 void expectPopupWarnings(QWidget *popup);
 // Drops the list down and clicks the entry with this text, wherever it sits in the list then.
 void chooseEntry(QComboBox *list, const QString &text);
+// A tooltip is a window that the offscreen platform cannot raise either: call before one shows.
+void expectToolTipWarning();
 // Drops the list down by a click on it, which gives it the focus, and gives its open list.
 QAbstractItemView *dropDown(QComboBox *list);
 // A key typed on the keyboard while the window is shown: it goes where the window system sends
