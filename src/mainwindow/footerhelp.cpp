@@ -1,7 +1,7 @@
 #include "footerhelp.h"
 
 #include <QAbstractScrollArea>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QWidget>
 
 namespace {
@@ -22,6 +22,22 @@ constexpr struct
     {"Accept", 9, 9, None},     {"Desmarcar", 10, 10, None},  {"List1", None, 11, None}, {"RenFiles", 12, 12, None},
     {"Renomear", 13, 13, None}, {"Rodape", None, None, 14},
 };
+
+// Focus the user moves: by Tab, an access key, a click, or the program at the user's word. The
+// focus that only comes back, with the window's activation or after a popup closes, is none.
+bool movedByTheUser(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -58,7 +74,9 @@ bool FooterHelp::eventFilter(QObject *watched, QEvent *event)
     if (auto it = m_texts.constFind(watched); it != m_texts.constEnd()) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            text = it->focus;
+            // The first focus of all is where the window puts it when it is first shown.
+            if (!std::exchange(m_focusSeen, true) || movedByTheUser(static_cast<QFocusEvent *>(event)->reason()))
+                text = it->focus;
             break;
         case QEvent::MouseMove:
             if (static_cast<QWidget *>(watched)->isEnabled())

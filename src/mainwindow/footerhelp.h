@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// The footer help's bindings: which text each control of the main window asks for when it takes
-// the focus, when the mouse moves over it, or when a button is pressed on it. One object watches
+// The footer help's bindings: which text each control of the main window asks for when the user
+// gives it the focus, when the mouse moves over it, or when a button is pressed on it. One object watches
 // every bound control once and tells by helpAsked().
 class FooterHelp : public QObject
 {
@@ -31,4 +31,5 @@ private:
     };
     Texts &textsOf(QWidget *widget);
     QHash<QObject *, Texts> m_texts;
+    bool m_focusSeen = false;
 };

@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "footerhelp.h"
 #include "keyboardaccess.h"
+#include "levellists.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numbercolumn.h"
@@ -37,8 +38,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QShortcut>
 #include <QStringListModel>
 
 #include <numeric>
@@ -80,10 +79,11 @@ SelectForm::SelectForm()
     m_footer = new FooterHelp(this);
 
     // The lists open on the folder the program was started in; this is no re-read, so nothing
-    // is reported if that folder cannot be read.
+    // is reported if that folder cannot be read. The folder list shows the way down to it all
+    // the same, so that the user can browse away, and a re-read tells what is wrong there.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
-    Dir1->setPath(start);
+    Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
     NameList->setFolder(Dir1->path());
     NameList->setPattern(FiltSt->text());
     NameList->refresh();
@@ -143,6 +143,7 @@ void SelectForm::createControls()
         list->setFocusPolicy(Qt::ClickFocus);
         setBase(list, LightOrange);
     }
+    new LevelLists(List1, SelectFormLayout::List1.pixels(), RenFiles, SelectFormLayout::RenFiles.pixels());
 
     Rodape = place(new QLabel(this), "Rodape", SelectFormLayout::Rodape);
     Rodape->setWordWrap(true);
@@ -163,10 +164,16 @@ void SelectForm::createControls()
     // highlighted folder.
     FiltSt->installEventFilter(this);
     Dir1->installEventFilter(this);
+    // Only the primary button's double-click transfers.
+    NameList->viewport()->installEventFilter(this);
+    RenFiles->viewport()->installEventFilter(this);
 }
 
 void SelectForm::connectControls()
 {
+    // The drive list names the volume of whatever folder is open, however it was opened; this is
+    // no drive change, and no second re-read.
+    connect(Dir1, &DirList::pathChanged, this, [this] { Drive1->selectFolder(Dir1->path()); });
     connect(Dir1, &DirList::pathChanged, this, &SelectForm::Dir1_Change);
     connect(Dir1, &DirList::openFailed, this, &SelectForm::handleFileError);
     connect(Drive1, &DriveList::driveChanged, this, &SelectForm::Drive1_Change);
@@ -174,16 +181,8 @@ void SelectForm::connectControls()
     connect(Accept, &TransferButton::releasedWith, this, &SelectForm::AddToRenlist);
     connect(Desmarcar, &TransferButton::releasedWith, this, &SelectForm::EraseFromRenlist);
     connect(RenFiles, &QAbstractItemView::doubleClicked, this, [this] { EraseFromRenlist(false); });
-    connect(RenFiles, &QAbstractItemView::clicked, this, [this] { alignScroll(RenFiles, List1); });
-    connect(RenFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { alignScroll(RenFiles, List1); });
-    connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { alignScroll(List1, RenFiles); });
     connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
     connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
     auto *keys = new KeyboardAccess(this, NameList, RenFiles, List1, Renomear);
     connect(keys, &KeyboardAccess::addAsked, this, [this] { AddToRenlist(false); });
@@ -239,6 +238,17 @@ bool SelectForm::eventFilter(QObject *watched, QEvent *event)
                static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         openHighlightedFolder();
         return true;
+    } else if ((watched == NameList->viewport() || watched == RenFiles->viewport()) &&
+               event->type() == QEvent::MouseButtonDblClick) {
+        const auto *click = static_cast<QMouseEvent *>(event);
+        if (click->button() != Qt::LeftButton) {
+            // Any other button's second press is a press like its first.
+            QMouseEvent press(QEvent::MouseButtonPress, click->position(), click->scenePosition(),
+                              click->globalPosition(), click->button(), click->buttons(), click->modifiers(),
+                              click->pointingDevice());
+            QCoreApplication::sendEvent(watched, &press);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -251,6 +261,13 @@ void SelectForm::keyPressEvent(QKeyEvent *event)
             button->click();
         else if (Renomear->isEnabled())
             Renomear->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape quits only once it reaches the window itself: an open drop-down, a context
+        // menu or any other popup takes its own Escape first and only closes. A window-wide
+        // shortcut would fire before them.
+        quit();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -384,7 +401,6 @@ bool SelectForm::RedrawNumbers()
         reportOutOfRange();
         return false;
     }
-    List1->scrollToTop();
     return true;
 }
 
@@ -405,11 +421,6 @@ void SelectForm::reportOutOfRange()
 {
     MessageBox::show(this, numberOutOfRangeText(), numberOutOfRangeTitle(), MessageBox::OkOnly,
                      MessageBox::Exclamation);
-}
-
-void SelectForm::alignScroll(QListView *from, QListView *to)
-{
-    to->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
 }
 
 // The rename run ---------------------------------------------------------------------------------

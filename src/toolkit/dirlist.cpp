@@ -66,11 +66,12 @@ DirList::DirList(QWidget *parent) : QListView(parent), m_model(new QStandardItem
     });
 }
 
-platform::FileError DirList::setPath(const QByteArray &folder)
+platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUnreadable)
 {
     const QByteArray path = tidyPath(folder);
     std::vector<platform::Name> subfolders;
-    if (const platform::FileError error = platform::listSubfolders(path, subfolders))
+    const platform::FileError error = platform::listSubfolders(path, subfolders);
+    if (error && ifUnreadable == IfUnreadable::KeepPrevious)
         return error;
 
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon, nullptr, this);
@@ -109,7 +110,7 @@ platform::FileError DirList::setPath(const QByteArray &folder)
     m_path = path;
     if (changed)
         emit pathChanged();
-    return {};
+    return error;
 }
 
 QByteArray DirList::highlightedPath() const

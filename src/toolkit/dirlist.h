@@ -18,10 +18,12 @@ class DirList : public QListView
 public:
     explicit DirList(QWidget *parent = nullptr);
 
+    enum class IfUnreadable { KeepPrevious, ShowPath };
     // Opens a folder: reads its subfolders and highlights it. Emits pathChanged() when the open
-    // folder is another one than before. If the folder cannot be read, the list keeps the
-    // previous one and the error is returned.
-    platform::FileError setPath(const QByteArray &folder);
+    // folder is another one than before. If the folder cannot be read, the error is returned and
+    // the list keeps the previous folder, or with ShowPath opens this one all the same with the
+    // path down to it and no subfolders.
+    platform::FileError setPath(const QByteArray &folder, IfUnreadable ifUnreadable = IfUnreadable::KeepPrevious);
     QByteArray path() const { return m_path; }
 
     // The folder of the highlighted row (the open folder when nothing else is highlighted).

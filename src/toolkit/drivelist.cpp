@@ -2,7 +2,8 @@
 
 #include "flatface.h"
 
-#include <QScopedValueRollback>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QWheelEvent>
@@ -19,15 +20,14 @@ DriveList::DriveList(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus); // the wheel gives no focus
     reload();
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_quiet)
-            emit driveChanged();
-    });
+    view()->installEventFilter(this);
+    // A choice by the user, even of the entry already shown, is a drive change; the program's
+    // own changes of the choice are none.
+    connect(this, &QComboBox::activated, this, &DriveList::driveChanged);
 }
 
 void DriveList::setCurrentVolume(const platform::Volume &volume)
 {
-    QScopedValueRollback quiet(m_quiet, true);
     int index = indexOf(volume.mountPoint);
     if (index < 0) {
         reload();
@@ -64,6 +64,32 @@ void DriveList::wheelEvent(QWheelEvent *event)
         event->ignore();
 }
 
+bool DriveList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::ShortcutOverride && view()->isVisible()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            m_keyOfTheOpenList = key->key();
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void DriveList::keyPressEvent(QKeyEvent *event)
+{
+    const int closing = std::exchange(m_keyOfTheOpenList, 0);
+    if (event->key() == closing) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void DriveList::focusOutEvent(QFocusEvent *event)
+{
+    m_keyOfTheOpenList = 0;
+    QComboBox::focusOutEvent(event);
+}
+
 void DriveList::paintEvent(QPaintEvent *)
 {
     // Closed, the list shows its Base colour flat, as the open list and the other lists do; the
@@ -80,7 +106,6 @@ void DriveList::paintEvent(QPaintEvent *)
 
 void DriveList::reload()
 {
-    QScopedValueRollback quiet(m_quiet, true);
     const platform::Volume current = currentVolume();
     clear();
     for (const platform::Volume &volume : platform::volumes())

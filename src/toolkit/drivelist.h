@@ -6,7 +6,7 @@
 
 // A drive list bound to the file system: the mounted volumes a user works in, read again each
 // time the list drops down. driveChanged() tells of a choice made by the user (mouse or keys),
-// never of one made by the program.
+// even of the entry already shown, never of one made by the program.
 class DriveList : public QComboBox
 {
     Q_OBJECT
@@ -26,6 +26,9 @@ protected:
     // the window must not change the drive (and empty the rename list) by accident.
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void driveChanged();
@@ -36,5 +39,7 @@ private:
     int indexOf(const QByteArray &mountPoint) const;
     int addVolume(const platform::Volume &volume);
 
-    bool m_quiet = false; // the program is changing the choice: no driveChanged()
+    // The open list closes on Escape and chooses on Enter before the key is delivered; the key
+    // then comes to the closed list, and must go no further (to the window's QUIT or RENAME).
+    int m_keyOfTheOpenList = 0;
 };

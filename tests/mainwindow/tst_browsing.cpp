@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
@@ -35,7 +36,9 @@ private slots:
     void patternTakesEffectOnClick();
     void namesAsTheyAre();
     void vanishedFolderIsReported();
+    void unreadableStartFolder();
     void failedDriveChange();
+    void driveFollowsTheFolder();
     void unknownDriveErrorRestoresTheDrive();
 
 private:
@@ -189,6 +192,41 @@ void TestBrowsing::vanishedFolderIsReported()
     QCOMPARE(sourceNames().size(), 4);
 }
 
+void TestBrowsing::unreadableStartFolder()
+{
+    // The folder the program starts in may not be read (refused through the OS calls, since
+    // tests may run as root).
+    FakeOsScope os;
+    os->fail(FakeOs::Call::OpenFolder, EACCES, -1, m_folder.path());
+    const int before = MessageBox::shownCount();
+    reopenWindow();
+    QCOMPARE(MessageBox::shownCount(), before); // the start reads, it does not re-read
+
+    // The way down to it, as always, with the folder highlighted; no files.
+    QStringList way{"/"};
+    way += QFile::decodeName(m_folder.path()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList rows;
+    for (int row = 0; row < m_form->Dir1->model()->rowCount(); ++row)
+        rows << m_form->Dir1->model()->index(row, 0).data().toString();
+    QCOMPARE(rows, way);
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(m_form->Dir1->currentIndex().row(), way.size() - 1);
+    QCOMPARE(sourceNames(), QStringList());
+
+    // A re-read there tells what is wrong.
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
+
+    // The user browses away, up to the folder above.
+    const QByteArray above = m_folder.path().left(m_folder.path().lastIndexOf('/'));
+    UiDriver::doubleClickRow(m_form->Dir1, way.size() - 2);
+    QCOMPARE(m_form->Dir1->path(), above);
+    QCOMPARE(m_form->NameList->folder(), above);
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+}
+
 void TestBrowsing::failedDriveChange()
 {
     // A volume in the mount table whose mount point has gone, as a drive that is no longer there;
@@ -223,6 +261,48 @@ void TestBrowsing::failedDriveChange()
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
     QCOMPARE(MessageBox::shownCount() - before, 1);
     fillRenameList();
+}
+
+void TestBrowsing::driveFollowsTheFolder()
+{
+    // A card mounted in a folder: /dev/shm, where the test's files usually are, holds no volume a
+    // user works in, so this one lies under the system's temporary folder; the mount table is data.
+    QTemporaryDir outerDir;
+    QVERIFY(outerDir.isValid());
+    const QByteArray outer = QFile::encodeName(outerDir.path());
+    const QByteArray card = outer + "/card";
+    QVERIFY(QDir().mkpath(QFile::decodeName(card + "/DCIM")));
+    TempFolder::makeFilesIn(outer, {"outer.txt"});
+    TempFolder::makeFilesIn(card, {"IMG_1.JPG"});
+    FakeOsScope os;
+    os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLine(card, "vfat"));
+    QVERIFY(!m_form->Dir1->setPath(outer).failed());
+    DriveList *drives = m_form->Drive1;
+    QCOMPARE(drives->currentVolume().mountPoint, QByteArray("/"));
+
+    // Down onto the card and back up, by double-clicks: the drive list follows the folder, with
+    // the folders read as often as for a step within one volume.
+    int opens = os->count(FakeOs::Call::OpenFolder);
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow("card"));
+    QCOMPARE(m_form->Dir1->path(), card);
+    QCOMPARE(drives->currentVolume().mountPoint, card);
+    QCOMPARE(sourceNames(), QStringList{"IMG_1.JPG"});
+    const int opensAcross = os->count(FakeOs::Call::OpenFolder) - opens;
+    opens = os->count(FakeOs::Call::OpenFolder);
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow("DCIM"));
+    QCOMPARE(os->count(FakeOs::Call::OpenFolder) - opens, opensAcross);
+    QCOMPARE(drives->currentVolume().mountPoint, card);
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow(QFileInfo(outerDir.path()).fileName()));
+    QCOMPARE(m_form->Dir1->path(), outer);
+    QCOMPARE(drives->currentVolume().mountPoint, QByteArray("/"));
+
+    // Choosing the volume shown is a drive change: to its current folder, the rename list emptied.
+    fillRenameList();
+    UiDriver::chooseEntry(drives, QStringLiteral("/"));
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(m_form->NameList->folder(), m_folder.path());
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    QCOMPARE(drives->currentVolume().mountPoint, QByteArray("/"));
 }
 
 void TestBrowsing::unknownDriveErrorRestoresTheDrive()

@@ -33,6 +33,7 @@ private slots:
     void backgroundChangesNothing();
     void growsAndShrinks();
     void firstTextWhenShown();
+    void focusThatOnlyComesBackChangesNothing();
 
 private:
     QWidget *control(const QString &name) const;
@@ -200,6 +201,39 @@ void TestFooter::growsAndShrinks()
 void TestFooter::firstTextWhenShown()
 {
     QTRY_COMPARE(m_form->Rodape->text(), TextoRodape(1));
+}
+
+void TestFooter::focusThatOnlyComesBackChangesNothing()
+{
+    QTRY_COMPARE(m_form->Rodape->text(), TextoRodape(1));
+    QWidget *files = m_form->NameList->viewport();
+    QTest::mouseMove(files, files->rect().center());
+    QTest::mouseMove(files, files->rect().center() + QPoint(1, 1));
+    QCOMPARE(m_form->Rodape->text(), TextoRodape(3));
+
+    // Another window takes the activation and gives it back.
+    QWidget other;
+    other.setObjectName(QStringLiteral("other"));
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(other.isActiveWindow());
+    other.close();
+    m_form->activateWindow();
+    QTRY_VERIFY(m_form->isActiveWindow());
+    QTRY_COMPARE(QApplication::focusWidget(), m_form->Drive1);
+    QCOMPARE(m_form->Rodape->text(), TextoRodape(3));
+
+    // The drive list, which has the focus, drops down and closes again.
+    QAbstractItemView *open = UiDriver::dropDown(m_form->Drive1);
+    UiDriver::typeKey(m_form, Qt::Key_Escape);
+    QTRY_VERIFY(!open->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), m_form->Drive1);
+    QCOMPARE(m_form->Rodape->text(), TextoRodape(3));
+
+    // Tab is the user's.
+    UiDriver::typeKey(m_form, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), m_form->Dir1);
+    QCOMPARE(m_form->Rodape->text(), TextoRodape(2));
 }
 
 QTEST_MAIN(TestFooter)

@@ -9,7 +9,9 @@
 #include "tempfolder.h"
 #include "uidriver.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
+#include <QToolTip>
 
 class TestRenameList : public MainWindowTest
 {
@@ -35,8 +38,11 @@ private slots:
     void retransferRebuildsTheColumn();
     void unselect();
     void doubleClicks();
+    void onlyThePrimaryButtonDoubleClicks_data();
+    void onlyThePrimaryButtonDoubleClicks();
     void reReadKeepsRenameEnabled();
-    void clickAlignsTheOtherList();
+    void listsStayLevel();
+    void numberColumnFitsItsNumbers();
     void numbersTooLarge_data();
     void numbersTooLarge();
     void wholeLargeFolder();
@@ -45,6 +51,9 @@ private:
     QStringList renNames() const;
     QStringList numberRows() const;
     void openFolder(const TempFolder &folder);
+    void openLongNames(TempFolder &folder);
+    QString unlevel() const;
+    QString toolTipOf(QListView *list, int row, bool expected);
 
     TempFolder m_folder;
 };
@@ -247,6 +256,31 @@ void TestRenameList::doubleClicks()
     QVERIFY(!m_form->Renomear->isEnabled());
 }
 
+void TestRenameList::onlyThePrimaryButtonDoubleClicks_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+void TestRenameList::onlyThePrimaryButtonDoubleClicks()
+{
+    QFETCH(int, button);
+    UiDriver::doubleClickRow(m_form->NameList, 1, Qt::MouseButton(button));
+    QCOMPARE(renNames(), QStringList());
+    UiDriver::doubleClickRow(m_form->NameList, 1);
+    QCOMPARE(renNames(), QStringList{"B.TXT"});
+    UiDriver::doubleClickRow(m_form->RenFiles, 0, Qt::MouseButton(button));
+    QCOMPARE(renNames(), QStringList{"B.TXT"});
+    // SELECT and UNSELECT still take the release of that button.
+    m_form->NameList->clearSelection();
+    UiDriver::clickRow(m_form->NameList, 2);
+    UiDriver::pressAndRelease(m_form->Accept, {}, Qt::MouseButton(button));
+    QCOMPARE(renNames(), (QStringList{"B.TXT", "C.TXT"}));
+    UiDriver::pressAndRelease(m_form->Desmarcar, Qt::ShiftModifier, Qt::MouseButton(button));
+    QCOMPARE(renNames(), QStringList());
+}
+
 void TestRenameList::reReadKeepsRenameEnabled()
 {
     UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
@@ -256,25 +290,127 @@ void TestRenameList::reReadKeepsRenameEnabled()
     QVERIFY(m_form->Renomear->isEnabled());
 }
 
-void TestRenameList::clickAlignsTheOtherList()
+void TestRenameList::openLongNames(TempFolder &folder)
 {
-    TempFolder many;
+    // Names as a camera gives them, longer than the rename list is wide.
     QStringList names;
-    for (int i = 0; i < 200; ++i)
-        names << QStringLiteral("F%1.TXT").arg(i, 3, 10, QLatin1Char('0'));
-    many.makeFiles(names);
-    openFolder(many);
+    for (int i = 0; i < 31; ++i)
+        names << QStringLiteral("IMG_20240101_1234%1_AT_THE_SEASIDE.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    folder.makeFiles(names);
+    openFolder(folder);
     UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
-    QScrollBar *renBar = m_form->RenFiles->verticalScrollBar();
+    QCOMPARE(renNames().size(), 31);
+}
+
+QString TestRenameList::unlevel() const
+{
+    // Empty when the two lists show the same rows side by side, all the way down.
+    QCoreApplication::processEvents(); // the lists lay their rows out when the events come round
+    QListView *numbers = m_form->List1;
+    QListView *files = m_form->RenFiles;
+    const int rowHeight = files->sizeHintForRow(0);
+    for (int y = rowHeight / 2; y < files->viewport()->height(); y += rowHeight) {
+        const QPoint inWindow = files->viewport()->mapTo(m_form, QPoint(2, y));
+        const int fileRow = files->indexAt(QPoint(2, y)).row();
+        const int numberRow =
+            numbers
+                ->indexAt(numbers->viewport()->mapFrom(
+                    m_form, QPoint(numbers->viewport()->mapTo(m_form, QPoint(2, 0)).x(), inWindow.y())))
+                .row();
+        if (fileRow != numberRow)
+            return QStringLiteral("file row %1 beside number row %2").arg(fileRow).arg(numberRow);
+    }
+    if (numbers->horizontalScrollBar()->isVisible() || files->horizontalScrollBar()->isVisible())
+        return QStringLiteral("a list scrolls sideways");
+    return {};
+}
+
+QString TestRenameList::toolTipOf(QListView *list, int row, bool expected)
+{
+    // The pointer rests on the row; what shows, if anything, goes again before the next test.
+    if (expected)
+        UiDriver::expectToolTipWarning();
+    const QPoint at = UiDriver::rowCenter(list, row);
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("a tooltip that stays");
+    return text;
+}
+
+void TestRenameList::listsStayLevel()
+{
+    TempFolder folder;
+    openLongNames(folder);
+    QListView *files = m_form->RenFiles;
+    QCOMPARE(unlevel(), QString());
+
+    // End, then a click on the last row in sight.
+    UiDriver::clickRow(files, 0);
+    QTest::keyClick(files, Qt::Key_End);
+    QCOMPARE(unlevel(), QString());
+    int lastInSight = -1;
+    for (int y = files->viewport()->height() - 1; lastInSight < 0 && y >= 0; --y)
+        lastInSight = files->indexAt(QPoint(2, y)).row();
+    QCOMPARE(lastInSight, 30);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                      files->visualRect(files->model()->index(lastInSight, 0)).center());
+    QCOMPARE(unlevel(), QString());
+
+    // A page up by the scroll bar of either list.
+    QScrollBar *bar = files->verticalScrollBar();
+    const int before = bar->value();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 4));
+    QTRY_VERIFY(bar->value() < before);
+    QCOMPARE(unlevel(), QString());
     QScrollBar *numberBar = m_form->List1->verticalScrollBar();
-    renBar->setValue(120);
-    QCOMPARE(numberBar->value(), 0); // a scroll bar moves one list only
-    const int row = m_form->RenFiles->indexAt(QPoint(5, 5)).row();
-    UiDriver::clickRow(m_form->RenFiles, row + 1);
-    QCOMPARE(numberBar->value(), renBar->value());
-    numberBar->setValue(40);
-    UiDriver::clickRow(m_form->List1, m_form->List1->indexAt(QPoint(5, 5)).row() + 1);
-    QCOMPARE(renBar->value(), numberBar->value());
+    QTest::mouseClick(numberBar, Qt::LeftButton, {}, QPoint(numberBar->width() / 2, numberBar->height() * 3 / 4));
+    QTRY_COMPARE(bar->value(), before);
+    QCOMPARE(unlevel(), QString());
+
+    // Keys in the number column.
+    UiDriver::clickRow(m_form->List1, 25);
+    QTest::keyClick(m_form->List1, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(unlevel(), QString());
+
+    // A rebuilt column stands level with the rename list where it was.
+    QTest::keyClick(files, Qt::Key_End);
+    const int atEnd = bar->value();
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier); // every file is listed already
+    QCOMPARE(unlevel(), QString());
+    QCOMPARE(bar->value(), atEnd);
+
+    // A long name is shown shortened and whole in its tooltip; a number that fits has none.
+    QCOMPARE(toolTipOf(files, 30, true), QStringLiteral("IMG_20240101_123430_AT_THE_SEASIDE.jpg"));
+    QCOMPARE(toolTipOf(m_form->List1, 30, false), QString());
+}
+
+void TestRenameList::numberColumnFitsItsNumbers()
+{
+    const QRect numbersPlace = m_form->List1->geometry();
+    const QRect filesPlace = m_form->RenFiles->geometry();
+    m_form->StNumber->setText(QStringLiteral("1000000000000"));
+    TempFolder folder;
+    openLongNames(folder);
+    // The column widens into the rename list, whose right edge stays; the gap between them too.
+    QListView *numbers = m_form->List1;
+    const QString widest = numberRows().first();
+    const int margin = numbers->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, numbers) + 1;
+    QVERIFY2(numbers->viewport()->width() >= numbers->fontMetrics().horizontalAdvance(widest) + 2 * margin,
+             qPrintable(QString::number(numbers->viewport()->width())));
+    QCOMPARE(numbers->geometry().topLeft(), numbersPlace.topLeft());
+    QCOMPARE(m_form->RenFiles->geometry().right(), filesPlace.right());
+    QCOMPARE(m_form->RenFiles->x() - numbers->geometry().right(), filesPlace.x() - numbersPlace.right());
+    QCOMPARE(toolTipOf(numbers, 0, false), QString());
+    QTest::keyClick(m_form->RenFiles, Qt::Key_End);
+    QCOMPARE(unlevel(), QString());
+    // Emptied, the lists go back to their places.
+    UiDriver::pressAndRelease(m_form->Desmarcar, Qt::ShiftModifier);
+    QCOMPARE(numbers->geometry(), numbersPlace);
+    QCOMPARE(m_form->RenFiles->geometry(), filesPlace);
 }
 
 void TestRenameList::numbersTooLarge_data()

@@ -4,6 +4,7 @@
 #include "dirlist.h"
 #include "drivelist.h"
 #include "extension.h"
+#include "fakeos.h"
 #include "filelist.h"
 #include "namelistmodel.h"
 #include "tempfolder.h"
@@ -17,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestSelectForm : public MainWindowTest
@@ -37,6 +39,9 @@ private slots:
     void enterPressesRenameOrTheFocusedButton_data();
     void enterPressesRenameOrTheFocusedButton();
     void escapeQuits();
+    void escapeInAPopupOnlyClosesIt_data();
+    void escapeInAPopupOnlyClosesIt();
+    void enterInTheOpenDriveListChoosesTheEntry();
     void accessKeysMoveTheFocus_data();
     void accessKeysMoveTheFocus();
     void accessKeysPressRenameAndQuit();
@@ -223,6 +228,63 @@ void TestSelectForm::escapeQuits()
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 2);
     QTest::keyClick(m_form->NameList, Qt::Key_Escape);
     QTRY_VERIFY(m_form.isNull());
+}
+
+void TestSelectForm::escapeInAPopupOnlyClosesIt_data()
+{
+    QTest::addColumn<QString>("popup");
+    QTest::newRow("open drive list") << "Drive1";
+    QTest::newRow("context menu of a text box") << "FinalPreffix";
+}
+
+void TestSelectForm::escapeInAPopupOnlyClosesIt()
+{
+    QFETCH(QString, popup);
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 2);
+    QWidget *open = popup == u"Drive1" ? UiDriver::dropDown(m_form->Drive1)
+                                       : UiDriver::openContextMenu(m_form->findChild<QWidget *>(popup));
+    QVERIFY(open);
+    QPointer<QWidget> shown = open;
+    UiDriver::typeKey(m_form, Qt::Key_Escape);
+    QTRY_VERIFY(shown.isNull() || !shown->isVisible());
+    // A quit would close the window at once; nothing is waiting to close it later.
+    QCoreApplication::processEvents();
+    QVERIFY(m_form);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 2);
+    // The next Escape reaches the window itself.
+    UiDriver::typeKey(m_form, Qt::Key_Escape);
+    QTRY_VERIFY(m_form.isNull());
+}
+
+void TestSelectForm::enterInTheOpenDriveListChoosesTheEntry()
+{
+    // Two volumes, given as data: the root and one mounted under the system's temporary folder.
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    const QByteArray otherVolume = QFile::encodeName(other.path());
+    FakeOsScope os;
+    os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLine(otherVolume, "ext4"));
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+    QVERIFY(m_form->Renomear->isEnabled());
+    QSignalSpy chosen(m_form->Drive1, &DriveList::driveChanged);
+
+    // Enter on the entry shown chooses it again; Enter on the next one moves there.
+    QAbstractItemView *open = UiDriver::dropDown(m_form->Drive1);
+    UiDriver::typeKey(m_form, Qt::Key_Return);
+    QTRY_VERIFY(!open->isVisible());
+    QVERIFY(!m_form->extensionDialog());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    UiDriver::dropDown(m_form->Drive1);
+    UiDriver::typeKey(m_form, Qt::Key_Down);
+    UiDriver::typeKey(m_form, Qt::Key_Return);
+    QTRY_VERIFY(!open->isVisible());
+    QVERIFY(!m_form->extensionDialog());
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(m_form->Drive1->currentVolume().mountPoint, otherVolume);
+    QCOMPARE(m_form->Dir1->path(), otherVolume);
 }
 
 void TestSelectForm::accessKeysMoveTheFocus_data()

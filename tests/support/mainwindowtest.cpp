@@ -9,6 +9,15 @@
 void MainWindowTest::init()
 {
     failOnUnexpectedWarnings();
+    reopenWindow();
+}
+
+void MainWindowTest::reopenWindow()
+{
+    if (m_form) {
+        m_form->close();
+        QTRY_VERIFY(m_form.isNull());
+    }
     m_form = new SelectForm;
     m_form->show();
     m_form->activateWindow();

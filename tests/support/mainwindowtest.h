@@ -14,6 +14,8 @@ class MainWindowTest : public QObject
 
 protected:
     QPointer<SelectForm> m_form;
+    // Closes the window and opens a new one, as at the program's start (under a changed OS).
+    void reopenWindow();
 
 private slots:
     void init();

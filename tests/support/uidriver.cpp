@@ -17,11 +17,11 @@ void clickRow(QAbstractItemView *view, int row, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rowCenter(view, row));
 }
 
-void doubleClickRow(QAbstractItemView *view, int row)
+void doubleClickRow(QAbstractItemView *view, int row, Qt::MouseButton button)
 {
     const QPoint at = rowCenter(view, row);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(view->viewport(), button, {}, at);
+    QTest::mouseDClick(view->viewport(), button, {}, at);
 }
 
 void pressAndRelease(QWidget *control, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
@@ -31,17 +31,58 @@ void pressAndRelease(QWidget *control, Qt::KeyboardModifiers modifiers, Qt::Mous
     QTest::mouseRelease(control, button, modifiers, at);
 }
 
-void expectPopupWarnings()
+namespace {
+
+void ignorePopupWarnings(int raises)
 {
     if (QGuiApplication::platformName() != u"offscreen")
         return;
-    QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+    for (int i = 0; i < raises; ++i)
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
     QTest::ignoreMessage(QtWarningMsg, "This plugin does not support grabbing the keyboard");
+}
+
+} // namespace
+
+void expectPopupWarnings(QWidget *popup)
+{
+    ignorePopupWarnings(popup->window()->testAttribute(Qt::WA_WState_Created) ? 2 : 1);
+}
+
+void expectToolTipWarning()
+{
+    if (QGuiApplication::platformName() == u"offscreen")
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+}
+
+QAbstractItemView *dropDown(QComboBox *list)
+{
+    expectPopupWarnings(list->view());
+    QWidget *window = list->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, list->mapTo(window, list->rect().center()));
+    QAbstractItemView *popup = list->view();
+    [&] { QTRY_VERIFY(popup->isVisible()); }();
+    return popup;
+}
+
+void typeKey(QWidget *window, Qt::Key key)
+{
+    QTest::keyClick(window->windowHandle(), key);
+}
+
+QWidget *openContextMenu(QWidget *control)
+{
+    ignorePopupWarnings(1); // a new menu each time
+    QWidget *window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, control->mapTo(window, control->rect().center()));
+    QWidget *menu = nullptr;
+    [&] { QTRY_VERIFY((menu = QApplication::activePopupWidget())); }();
+    return menu;
 }
 
 void chooseEntry(QComboBox *list, const QString &text)
 {
-    expectPopupWarnings();
+    expectPopupWarnings(list->view());
     list->showPopup();
     QAbstractItemView *popup = list->view();
     QTRY_VERIFY(popup->isVisible());

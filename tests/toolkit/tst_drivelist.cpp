@@ -93,7 +93,7 @@ void TestDriveList::readsTheVolumesAgainOnDropDown()
                        FakeOs::mountLine("/mnt/share", "cifs"));
     QCOMPARE(entries(list).size(), 4); // nothing is read until the list drops down
 
-    UiDriver::expectPopupWarnings();
+    UiDriver::expectPopupWarnings(list.view());
     list.showPopup();
     // The chosen volume stays listed though it is gone, so the choice still shows what is open.
     QCOMPARE(entries(list),
@@ -122,6 +122,11 @@ void TestDriveList::userChoiceByKeysOrMouseIsTold()
     UiDriver::chooseEntry(&list, u"/mnt/share"_qs);
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/mnt/share"));
     QCOMPARE(changed.size(), 3);
+    // Choosing the entry shown is a choice too; an arrow key at the end of the list is none.
+    UiDriver::chooseEntry(&list, u"/mnt/share"_qs);
+    QCOMPARE(changed.size(), 4);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(changed.size(), 4);
 }
 
 void TestDriveList::wheelStepsOnlyWithTheFocus()

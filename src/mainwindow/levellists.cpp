@@ -1,0 +1,100 @@
+#include "levellists.h"
+
+#include <QAbstractItemModel>
+#include <QHelpEvent>
+#include <QListView>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+int textMargin(const QWidget *view)
+{
+    // What the style leaves on either side of an item's text.
+    return view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+}
+
+// Rows as wide as the list and no wider, so the list never scrolls sideways; the view elides
+// what does not fit, and the tooltip shows it whole.
+class FittedRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        if (item.fontMetrics.horizontalAdvance(item.text) > text.width() - 2 * textMargin(view))
+            QToolTip::showText(event->globalPos(), item.text, view->viewport(), option.rect);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+void follow(QScrollBar *bar, const QScrollBar *leader)
+{
+    bar->setValue(leader->value());
+}
+
+} // namespace
+
+LevelLists::LevelLists(QListView *numbers, const QRect &numbersPlace, QListView *files, const QRect &filesPlace)
+    : QObject(numbers), m_numbers(numbers), m_files(files), m_numbersPlace(numbersPlace), m_filesPlace(filesPlace)
+{
+    for (QListView *list : {numbers, files}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideMiddle);
+        list->setItemDelegate(new FittedRowDelegate(list));
+    }
+
+    // The two lists are as high as each other with rows as high as each other, so the same
+    // first row means the same rows side by side. A list whose rows have just been laid out
+    // (its range changed) takes the other's position.
+    QScrollBar *numberBar = numbers->verticalScrollBar();
+    QScrollBar *fileBar = files->verticalScrollBar();
+    connect(numberBar, &QScrollBar::valueChanged, this, [=] { follow(fileBar, numberBar); });
+    connect(fileBar, &QScrollBar::valueChanged, this, [=] { follow(numberBar, fileBar); });
+    connect(numberBar, &QScrollBar::rangeChanged, this, [=] { follow(numberBar, fileBar); });
+    connect(fileBar, &QScrollBar::rangeChanged, this, [=] { follow(fileBar, numberBar); });
+
+    // However the column's numbers change, its width follows them.
+    const QAbstractItemModel *model = numbers->model();
+    connect(model, &QAbstractItemModel::modelReset, this, &LevelLists::fitNumbers);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LevelLists::fitNumbers);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &LevelLists::fitNumbers);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &LevelLists::fitNumbers);
+    connect(model, &QAbstractItemModel::dataChanged, this, &LevelLists::fitNumbers);
+}
+
+void LevelLists::fitNumbers()
+{
+    // The numbers run up or down evenly, so the widest is the first or the last.
+    const QAbstractItemModel *model = m_numbers->model();
+    const QFontMetrics metrics = m_numbers->fontMetrics();
+    int widest = 0;
+    if (const int rows = model->rowCount(); rows > 0) {
+        for (const int row : {0, rows - 1})
+            widest = std::max(widest, metrics.horizontalAdvance(model->index(row, 0).data().toString()));
+    }
+    const int needed = widest + 2 * textMargin(m_numbers) + 2 * m_numbers->frameWidth() +
+                       m_numbers->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_numbers);
+    // The rename list keeps a third of its width at least; what still does not fit is elided.
+    const int most = m_numbersPlace.width() + m_filesPlace.width() * 2 / 3;
+    const int widening = std::clamp(needed, m_numbersPlace.width(), most) - m_numbersPlace.width();
+    m_numbers->setGeometry(m_numbersPlace.adjusted(0, 0, widening, 0));
+    m_files->setGeometry(m_filesPlace.adjusted(widening, 0, 0, 0));
+}
