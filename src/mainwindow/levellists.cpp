@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QHelpEvent>
 #include <QListView>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -45,11 +44,6 @@ public:
     }
 };
 
-void follow(QScrollBar *bar, const QScrollBar *leader)
-{
-    bar->setValue(leader->value());
-}
-
 } // namespace
 
 LevelLists::LevelLists(QListView *numbers, const QRect &numbersPlace, QListView *files, const QRect &filesPlace)
@@ -60,16 +54,6 @@ LevelLists::LevelLists(QListView *numbers, const QRect &numbersPlace, QListView 
         list->setTextElideMode(Qt::ElideMiddle);
         list->setItemDelegate(new FittedRowDelegate(list));
     }
-
-    // The two lists are as high as each other with rows as high as each other, so the same
-    // first row means the same rows side by side. A list whose rows have just been laid out
-    // (its range changed) takes the other's position.
-    QScrollBar *numberBar = numbers->verticalScrollBar();
-    QScrollBar *fileBar = files->verticalScrollBar();
-    connect(numberBar, &QScrollBar::valueChanged, this, [=] { follow(fileBar, numberBar); });
-    connect(fileBar, &QScrollBar::valueChanged, this, [=] { follow(numberBar, fileBar); });
-    connect(numberBar, &QScrollBar::rangeChanged, this, [=] { follow(numberBar, fileBar); });
-    connect(fileBar, &QScrollBar::rangeChanged, this, [=] { follow(fileBar, numberBar); });
 
     // However the column's numbers change, its width follows them.
     const QAbstractItemModel *model = numbers->model();

@@ -4,12 +4,11 @@
 #include <QRect>
 
 class QListView;
-class QScrollBar;
 
 // Keeps the number column and the rename list side by side row for row: neither list scrolls
 // sideways, a text wider than its list is elided in the middle with the whole text as tooltip,
-// the number column widens (into the rename list) to show its numbers whole, and whatever
-// scrolls one list (a click, a key, the wheel or the scroll bar) scrolls the other with it.
+// and the number column widens (into the rename list) to show its numbers whole. Both lists then
+// show as many rows as each other, so the same first row means the same rows side by side.
 class LevelLists : public QObject
 {
     Q_OBJECT

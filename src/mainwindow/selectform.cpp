@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringListModel>
 
 #include <numeric>
@@ -181,6 +182,12 @@ void SelectForm::connectControls()
     connect(Accept, &TransferButton::releasedWith, this, &SelectForm::AddToRenlist);
     connect(Desmarcar, &TransferButton::releasedWith, this, &SelectForm::EraseFromRenlist);
     connect(RenFiles, &QAbstractItemView::doubleClicked, this, [this] { EraseFromRenlist(false); });
+    connect(RenFiles, &QAbstractItemView::clicked, this, [this] { alignScroll(RenFiles, List1); });
+    connect(RenFiles->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { alignScroll(RenFiles, List1); });
+    connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { alignScroll(List1, RenFiles); });
     connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
     connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
@@ -401,6 +408,7 @@ bool SelectForm::RedrawNumbers()
         reportOutOfRange();
         return false;
     }
+    List1->scrollToTop();
     return true;
 }
 
@@ -421,6 +429,11 @@ void SelectForm::reportOutOfRange()
 {
     MessageBox::show(this, numberOutOfRangeText(), numberOutOfRangeTitle(), MessageBox::OkOnly,
                      MessageBox::Exclamation);
+}
+
+void SelectForm::alignScroll(QListView *from, QListView *to)
+{
+    to->verticalScrollBar()->setValue(from->verticalScrollBar()->value());
 }
 
 // The rename run ---------------------------------------------------------------------------------

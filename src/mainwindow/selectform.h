@@ -93,6 +93,7 @@ private:
     void closeExtensionDialog();
     void reportOutOfRange();
     void clearRenameList();
+    void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
     bool handleFileError(const platform::FileError &error);
 

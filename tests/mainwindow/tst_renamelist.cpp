@@ -359,15 +359,20 @@ void TestRenameList::listsStayLevel()
                       files->visualRect(files->model()->index(lastInSight, 0)).center());
     QCOMPARE(unlevel(), QString());
 
-    // A page up by the scroll bar of either list.
+    // A scroll bar moves its own list only; the next click in either list levels them again.
     QScrollBar *bar = files->verticalScrollBar();
+    QScrollBar *numberBar = m_form->List1->verticalScrollBar();
     const int before = bar->value();
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 4));
     QTRY_VERIFY(bar->value() < before);
+    QCOMPARE(numberBar->value(), before);
+    UiDriver::clickRow(files, files->indexAt(QPoint(2, files->viewport()->height() - 2)).row());
     QCOMPARE(unlevel(), QString());
-    QScrollBar *numberBar = m_form->List1->verticalScrollBar();
+    const int paged = bar->value();
     QTest::mouseClick(numberBar, Qt::LeftButton, {}, QPoint(numberBar->width() / 2, numberBar->height() * 3 / 4));
-    QTRY_COMPARE(bar->value(), before);
+    QTRY_VERIFY(numberBar->value() > paged);
+    QCOMPARE(bar->value(), paged);
+    UiDriver::clickRow(m_form->List1, m_form->List1->indexAt(QPoint(2, 2)).row());
     QCOMPARE(unlevel(), QString());
 
     // Keys in the number column.
@@ -376,12 +381,15 @@ void TestRenameList::listsStayLevel()
     QCOMPARE(bar->value(), 0);
     QCOMPARE(unlevel(), QString());
 
-    // A rebuilt column stands level with the rename list where it was.
+    // A rebuilt column starts again at its top while the rename list stays where it was; a
+    // click levels them.
     QTest::keyClick(files, Qt::Key_End);
     const int atEnd = bar->value();
     UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier); // every file is listed already
-    QCOMPARE(unlevel(), QString());
+    QCOMPARE(numberBar->value(), 0);
     QCOMPARE(bar->value(), atEnd);
+    UiDriver::clickRow(files, 30);
+    QCOMPARE(unlevel(), QString());
 
     // A long name is shown shortened and whole in its tooltip; a number that fits has none.
     QCOMPARE(toolTipOf(files, 30, true), QStringLiteral("IMG_20240101_123430_AT_THE_SEASIDE.jpg"));
