@@ -6,6 +6,7 @@
 #include "warnings.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <QTest>
 
@@ -20,6 +21,7 @@ private slots:
     void carriageReturnsBreakLines();
     void preparedAnswerIsUsedOnce();
     void preparedAnswerCanBeDropped();
+    void parentGoesWhileTheBoxIsUp();
 };
 
 void TestMessageBox::realBox_data()
@@ -125,6 +127,21 @@ void TestMessageBox::preparedAnswerCanBeDropped()
                               MessageBox::NoIcon),
              BoxAnswer::Ok);
     QVERIFY(next.seen);
+}
+
+void TestMessageBox::parentGoesWhileTheBoxIsUp()
+{
+    // The window the box belongs to is destroyed while the box waits, taking the box with it.
+    auto *parent = new QWidget;
+    parent->show();
+    QTimer::singleShot(0, parent, [parent] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        delete parent;
+    });
+    QCOMPARE(MessageBox::show(parent, QStringLiteral("gone"), QStringLiteral("GONE"), MessageBox::OkOnly,
+                              MessageBox::Exclamation),
+             BoxAnswer::None);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestMessageBox)
