@@ -240,7 +240,7 @@ bool SelectForm::eventFilter(QObject *watched, QEvent *event)
                static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         openHighlightedFolder();
         return true;
-    } else if (watched == m_extension && event->type() == QEvent::Close && m_runInHand) {
+    } else if (event->type() == QEvent::Close && m_runInHand && watched == m_extension) {
         // The run reads and closes the dialog itself when it ends.
         event->ignore();
         return true;
