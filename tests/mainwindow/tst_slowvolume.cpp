@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +45,7 @@ private:
     QByteArray m_gate;   // the renames wait while this file exists
     QString m_skip;      // why the volume is not mounted
     bool m_mounted = false;
+    QProcess m_server; // serves the slow volume for as long as this test runs
 };
 
 void TestSlowVolume::initTestCase()
@@ -59,13 +61,22 @@ void TestSlowVolume::initTestCase()
     const QByteArray backing = m_work.makeFolder("backing");
     m_volume = m_work.makeFolder("volume");
     m_gate = m_work.path() + "/gate";
-    QProcess mount;
-    mount.start(QStringLiteral(TALLYO_SLOWFS), {QFile::decodeName(backing), QFile::decodeName(m_volume),
-                                                 QString::number(DelayMs), QFile::decodeName(m_gate)});
-    // It returns once the volume is mounted, and serves it from the background.
-    if (!mount.waitForFinished(30000) || mount.exitCode() != 0) {
+    struct stat before = {};
+    ::stat(m_volume.constData(), &before);
+    m_server.setProcessChannelMode(QProcess::SeparateChannels);
+    m_server.start(QStringLiteral(TALLYO_SLOWFS), {QFile::decodeName(backing), QFile::decodeName(m_volume),
+                                                    QString::number(DelayMs), QFile::decodeName(m_gate)});
+    // Mounted once the folder is on a device of its own; a server that ends says why it could not.
+    const auto mounted = [&] {
+        struct stat now = {};
+        return ::stat(m_volume.constData(), &now) == 0 && now.st_dev != before.st_dev;
+    };
+    const bool ended = QTest::qWaitFor([&] { return mounted() || m_server.state() == QProcess::NotRunning; }, 30000);
+    if (!ended || !mounted()) {
         m_skip = u"the slow volume cannot be mounted here: "_qs +
-                 QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+                 QString::fromLocal8Bit(m_server.readAllStandardError()).trimmed();
+        m_server.kill();
+        m_server.waitForFinished();
         return;
     }
     m_mounted = true;
@@ -74,8 +85,11 @@ void TestSlowVolume::initTestCase()
 
 void TestSlowVolume::cleanupTestCase()
 {
-    if (m_mounted)
-        QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-u"), QFile::decodeName(m_volume)});
+    if (m_mounted) {
+        // The server unmounts as it ends.
+        m_server.terminate();
+        QVERIFY(m_server.waitForFinished(30000));
+    }
 }
 
 void TestSlowVolume::windowStaysAliveDuringASlowRun()

@@ -1,6 +1,7 @@
 // A small FUSE file system for tests: the files of a backing folder, where every rename first
 // waits a given number of milliseconds, and also waits as long as a gate file exists, as a slow
-// network share would make it wait.
+// network share would make it wait. It serves in the foreground and goes, unmounting the volume,
+// when the process that started it ends, even by a crash.
 //   slowfs BACKING MOUNTPOINT DELAY_MS GATE [fuse options...]
 #define FUSE_USE_VERSION 31
 #include <fuse3/fuse.h>
@@ -13,6 +14,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <thread>
@@ -178,7 +181,12 @@ int main(int argc, char **argv)
     operations.chmod = chmodOp;
     operations.statfs = statfsOp;
 
-    std::vector<char *> arguments{argv[0], argv[2]};
+    // A SIGTERM ends fuse_main's loop, which then unmounts.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() == 1)
+        return 1; // the starter is already gone
+    char foreground[] = "-f";
+    std::vector<char *> arguments{argv[0], argv[2], foreground};
     for (int i = 5; i < argc; ++i)
         arguments.push_back(argv[i]);
     return fuse_main(int(arguments.size()), arguments.data(), &operations, nullptr);
