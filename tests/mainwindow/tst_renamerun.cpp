@@ -6,6 +6,7 @@
 #include "dirlist.h"
 #include "duringrun.h"
 #include "fakeos.h"
+#include "fileerrorpolicy.h"
 #include "diskerrorbox.h"
 #include "extension.h"
 #include "filelist.h"
@@ -26,6 +27,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 
@@ -48,6 +50,7 @@ private slots:
     void listEmptiedWhileOpen();
     void vanishedSourceIsReported();
     void quitWithTheDialogOpen();
+    void windowGoesWhileItsErrorBoxIsUp();
     void heldUntilTheRunEnds_data();
     void heldUntilTheRunEnds();
 
@@ -368,6 +371,21 @@ void TestRenameRun::quitWithTheDialogOpen()
     QTRY_VERIFY(m_form.isNull());
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(m_folder->entryTexts(), QStringList{"A.TXT"});
+}
+
+void TestRenameRun::windowGoesWhileItsErrorBoxIsUp()
+{
+    // The box goes with its window, and no second box follows for a window that is gone.
+    auto *window = new QWidget;
+    window->show();
+    QTimer::singleShot(0, window, [window] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        delete window;
+    });
+    const int before = MessageBox::shownCount();
+    QVERIFY(!reportFileError(platform::FileError{platform::FileAlreadyExists, EEXIST, QString(), "A.TXT"}, window));
+    QCOMPARE(MessageBox::shownCount(), before + 1);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestRenameRun::heldUntilTheRunEnds_data()
