@@ -27,7 +27,6 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 
 #include <memory>
 
@@ -376,12 +375,7 @@ void TestRenameRun::quitWithTheDialogOpen()
 void TestRenameRun::windowGoesWhileItsErrorBoxIsUp()
 {
     // The box goes with its window, and no second box follows for a window that is gone.
-    auto *window = new QWidget;
-    window->show();
-    QTimer::singleShot(0, window, [window] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        delete window;
-    });
+    QWidget *window = UiDriver::windowGoingUnderItsBox();
     const int before = MessageBox::shownCount();
     QVERIFY(!reportFileError(platform::FileError{platform::FileAlreadyExists, EEXIST, QString(), "A.TXT"}, window));
     QCOMPARE(MessageBox::shownCount(), before + 1);

@@ -19,6 +19,10 @@ void expectPopupWarnings();
 // Drops the list down and clicks the entry with this text, wherever it sits in the list then.
 void chooseEntry(QComboBox *list, const QString &text);
 
+// A window, shown, that is destroyed as soon as a modal box is up: the desktop taking a window
+// away from under its box. Make it before the call that shows the box.
+QWidget *windowGoingUnderItsBox();
+
 // Top-level widgets still visible (leak check in cleanup()).
 QStringList visibleTopLevels();
 

@@ -2,11 +2,11 @@
 // that lets other tests record a box without showing it.
 #include "messagebox.h"
 #include "nextbox.h"
+#include "uidriver.h"
 
 #include "warnings.h"
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <QTest>
 
@@ -132,12 +132,7 @@ void TestMessageBox::preparedAnswerCanBeDropped()
 void TestMessageBox::parentGoesWhileTheBoxIsUp()
 {
     // The window the box belongs to is destroyed while the box waits, taking the box with it.
-    auto *parent = new QWidget;
-    parent->show();
-    QTimer::singleShot(0, parent, [parent] {
-        QTRY_VERIFY(QApplication::activeModalWidget());
-        delete parent;
-    });
+    QWidget *parent = UiDriver::windowGoingUnderItsBox();
     QCOMPARE(MessageBox::show(parent, QStringLiteral("gone"), QStringLiteral("GONE"), MessageBox::OkOnly,
                               MessageBox::Exclamation),
              BoxAnswer::None);
