@@ -1,5 +1,6 @@
 #include "diskerrorbox.h"
 
+#include "filesystem.h"
 #include "messagebox.h"
 
 namespace {
@@ -16,6 +17,9 @@ DiskErrorResult DiskError(const platform::FileError &error, QWidget *parent)
 
 void showUnknownFileError(const platform::FileError &error, QWidget *parent)
 {
-    MessageBox::show(parent, QStringLiteral("Error %1: %2").arg(error.number).arg(error.description), Title,
-                     MessageBox::OkOnly, MessageBox::Exclamation);
+    QString text = QStringLiteral("Error %1: %2").arg(QString::number(error.number), error.description);
+    // The file that stopped the run, so that the user can find it.
+    if (!error.name.isEmpty())
+        text += QStringLiteral("\nFile: ") + platform::decodedName(error.name);
+    MessageBox::show(parent, text, Title, MessageBox::OkOnly, MessageBox::Exclamation);
 }

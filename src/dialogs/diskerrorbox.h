@@ -10,5 +10,5 @@ class QWidget;
 DiskErrorResult DiskError(const platform::FileError &error, QWidget *parent = nullptr);
 
 // The box for an error that DiskError has no message for: its number and the system's
-// description, under the same title.
+// description, under the same title, and the file it stopped at where it names one.
 void showUnknownFileError(const platform::FileError &error, QWidget *parent = nullptr);

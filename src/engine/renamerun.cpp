@@ -23,11 +23,18 @@ RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray>
     const QByteArray extensionText = platform::encodedName(parameters.extensionText);
     NumberSequence sequence(parameters.startText, parameters.incrementText);
     QByteArray newName;
+    // The prefix and a common extension are the same in every new name: their characters are
+    // checked once for the run; per file only the number text and a kept extension are left.
+    const bool keepOwnExtension = extensionText == "*";
+    const bool fixedPartsClean = target.isCleanPart(prefix) && (keepOwnExtension || target.isCleanPart(extensionText));
 
     for (std::size_t i = 0; i < names.size(); ++i) {
         const QByteArray &oldName = names[i];
         NewName(newName, prefix, sequence.bytes(), extensionText, oldName);
-        if (platform::FileError error = target.rename(oldName, newName)) {
+        const bool clean = fixedPartsClean && target.isCleanPart(sequence.bytes()) &&
+                           (!keepOwnExtension || target.isCleanPart(ExtractExtension(oldName)));
+        using Parts = platform::Folder::NewNameParts;
+        if (platform::FileError error = target.rename(oldName, newName, clean ? Parts::Clean : Parts::Unchecked)) {
             // The number is not advanced: the failing file and those after it keep their names.
             outcome.failedIndex = qsizetype(i);
             outcome.error = std::move(error);

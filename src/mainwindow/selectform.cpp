@@ -14,6 +14,7 @@
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
+#include "heldinput.h"
 #include "keyboardaccess.h"
 #include "levellists.h"
 #include "messagebox.h"
@@ -256,6 +257,10 @@ bool SelectForm::eventFilter(QObject *watched, QEvent *event)
             QCoreApplication::sendEvent(watched, &press);
             return true;
         }
+    } else if (event->type() == QEvent::Close && m_runInHand && watched == m_extension) {
+        // The run reads and closes the dialog itself when it ends.
+        event->ignore();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -293,6 +298,12 @@ void SelectForm::quit()
 
 void SelectForm::closeEvent(QCloseEvent *event)
 {
+    if (m_runInHand) {
+        // The run works on this window's lists: the close is QUIT once the run has ended.
+        m_quitAfterRun = true;
+        event->ignore();
+        return;
+    }
     // Closing the main window in any way is QUIT: the extension dialog goes with it.
     if (m_extension)
         m_extension->close();
@@ -447,6 +458,7 @@ void SelectForm::openExtensionDialog()
 {
     if (!m_extension) {
         m_extension = new Extension(this);
+        m_extension->installEventFilter(this);
         connect(m_extension, &Extension::renameClicked, this, &SelectForm::extensionRename);
         connect(m_extension, &Extension::cancelClicked, this, &SelectForm::closeExtensionDialog);
     }
@@ -461,6 +473,12 @@ void SelectForm::openExtensionDialog()
 
 void SelectForm::extensionRename()
 {
+    if (m_runInHand)
+        return; // a press that reached the dialog while its own run was being handled
+    m_runInHand = true;
+    // Until the run has been handled to its end, the user's input to the windows waits; it is
+    // handed back to the event loop by the hold's end, after the dialog has closed.
+    const InputHold held{this, m_extension};
     RenameOK = true;
     bool run = true;
     if (TextToNumber(IncrementValue->text()) < 0) {
@@ -477,25 +495,36 @@ void SelectForm::extensionRename()
     }
     if (run) {
         setCursor(Qt::WaitCursor);
-        // The run blocks the event loop: let the pointer reach the screen first, taking no input.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         RenameIt();
         unsetCursor();
     }
     if (RenameOK)
         ReadDirectory();
-    closeExtensionDialog();
+    endRun();
 }
 
 void SelectForm::RenameIt()
 {
     const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
                                       m_extension ? m_extension->ChangeString->text() : QStringLiteral("*")};
-    const RenameOutcome outcome = runRenames(NameList->folder(), m_renameList.names(), parameters);
+    const QByteArray folder = NameList->folder();
+    const std::vector<QByteArray> names = m_renameList.names();
+    RenameOutcome outcome;
+    // The renames may take minutes on a slow volume: they go on apart, while the windows keep
+    // painting and answering the desktop. Messages come after, from here.
+    runApart([&] { outcome = runRenames(folder, names, parameters); });
     if (outcome.failedIndex >= 0) {
         RenameOK = false;
         handleFileError(outcome.error);
     }
+}
+
+void SelectForm::endRun()
+{
+    m_runInHand = false;
+    closeExtensionDialog();
+    if (std::exchange(m_quitAfterRun, false))
+        quit();
 }
 
 void SelectForm::closeExtensionDialog()

@@ -91,6 +91,7 @@ private:
     void openExtensionDialog();
     void extensionRename();
     void closeExtensionDialog();
+    void endRun();
     void reportOutOfRange();
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
@@ -100,5 +101,8 @@ private:
     RenameList m_renameList;
     FooterHelp *m_footer = nullptr;
     QPointer<Extension> m_extension;
+    // From the dialog's RENAME until its handling ends: neither window may close meanwhile.
+    bool m_runInHand = false;
+    bool m_quitAfterRun = false; // the main window was asked to close during the run
     CachedPicture m_background;
 };

@@ -22,28 +22,31 @@ FileError refused(const char *why)
 }
 
 // Refuses a name that would leave the folder or that no file can have, before the OS is asked:
-// a "/" typed into the prefix must never move a file into another folder.
-FileError checkName(const QByteArray &name)
+// a "/" typed into the prefix must never move a file into another folder. The characters are
+// looked at only when the caller has not already checked the name's parts.
+FileError checkName(const QByteArray &name, bool partsChecked = false)
 {
     if (name.isEmpty())
         return refused("A file name cannot be empty.");
-    if (name.contains('/'))
+    if (!partsChecked && name.contains('/'))
         return refused("A file name cannot hold the separator \"/\".");
-    if (name.contains('\0'))
+    if (!partsChecked && name.contains('\0'))
         return refused("A file name cannot hold a NUL character.");
     if (name == "." || name == "..")
         return refused("\".\" and \"..\" name folders, not files.");
     return {};
 }
 
+bool isFatCharacter(char c)
+{
+    return static_cast<unsigned char>(c) < 0x20 || QByteArrayView("\\:*?\"<>|").contains(c);
+}
+
 // What FAT and exFAT cannot store. Their drivers refuse such a name only when asked to rename,
 // and some FUSE drivers lose the file on that refusal, so the name never gets that far.
-FileError checkFatName(const QByteArray &name)
+FileError checkFatName(const QByteArray &name, bool partsChecked = false)
 {
-    const bool badCharacter = std::any_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || QByteArrayView("\\:*?\"<>|").contains(c);
-    });
-    if (badCharacter)
+    if (!partsChecked && std::any_of(name.begin(), name.end(), isFatCharacter))
         return refused("A file name on this volume cannot hold \\ : * ? \" < > | or a control character.");
     if (name.endsWith(' ') || name.endsWith('.'))
         return refused("A file name on this volume cannot end in a blank or a dot.");
@@ -91,17 +94,27 @@ FileError Folder::close()
 
 FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName)
 {
-    for (const QByteArray &name : {oldName, newName}) {
-        if (FileError error = checkName(name)) {
-            error.name = oldName;
-            return error;
-        }
-    }
-    if (m_fatNames) {
-        if (FileError error = checkFatName(newName)) {
-            error.name = oldName;
-            return error;
-        }
+    return rename(oldName, newName, NewNameParts::Unchecked);
+}
+
+bool Folder::isCleanPart(QByteArrayView part) const
+{
+    if (part.contains('/') || part.contains('\0'))
+        return false;
+    return !m_fatNames || std::none_of(part.begin(), part.end(), isFatCharacter);
+}
+
+FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, NewNameParts parts)
+{
+    const bool partsChecked = parts == NewNameParts::Clean;
+    FileError error = checkName(oldName);
+    if (!error)
+        error = checkName(newName, partsChecked);
+    if (!error && m_fatNames)
+        error = checkFatName(newName, partsChecked);
+    if (error) {
+        error.name = oldName;
+        return error;
     }
     if (m_fd < 0)
         return failure(EBADF, oldName);

@@ -26,6 +26,14 @@ public:
     // FAT-family volume a name that volume cannot hold. A failure names oldName.
     FileError rename(const QByteArray &oldName, const QByteArray &newName);
 
+    // What a run knows of a new name because it has checked its parts: Clean when no part holds a
+    // separator, a NUL, or a character this volume refuses (isCleanPart), so that only the
+    // checks of the whole name are left; the result is the same as rename()'s.
+    enum class NewNameParts { Unchecked, Clean };
+    FileError rename(const QByteArray &oldName, const QByteArray &newName, NewNameParts parts);
+    // True when a part of a name holds nothing that this volume refuses wherever it stands.
+    bool isCleanPart(QByteArrayView part) const;
+
     // Syncs the folder when a rename reached it, then closes it; the sync's failure is returned.
     FileError close();
 

@@ -1,6 +1,7 @@
 #include "messagebox.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 #include <iterator>
 #include <utility>
@@ -95,17 +96,23 @@ BoxAnswer MessageBox::show(QWidget *parent, const QString &text, const QString &
     if (nextAnswer != BoxAnswer::None)
         return std::exchange(nextAnswer, BoxAnswer::None);
 
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setTextFormat(Qt::PlainText); // the text as given, even when it looks like markup
-    box.setText(displayText(text));
-    box.setIcon(iconOf(icon));
+    // The parent can go while the box is up (the desktop closes its window, say), taking the box
+    // with it: the box is held by a guarded pointer, not on this stack.
+    const QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setTextFormat(Qt::PlainText); // the text as given, even when it looks like markup
+    box->setText(displayText(text));
+    box->setIcon(iconOf(icon));
     const ButtonSet &set = buttonSetOf(buttons);
-    box.setStandardButtons(set.buttons);
-    box.setDefaultButton(set.defaultButton);
-    box.setEscapeButton(set.escapeButton);
-    box.exec(); // application-modal
-    return answerOf(box.standardButton(box.clickedButton()));
+    box->setStandardButtons(set.buttons);
+    box->setDefaultButton(set.defaultButton);
+    box->setEscapeButton(set.escapeButton);
+    box->exec(); // application-modal
+    if (!box)
+        return BoxAnswer::None;
+    const BoxAnswer answer = answerOf(box->standardButton(box->clickedButton()));
+    delete box;
+    return answer;
 }
 
 void MessageBox::setNextAnswer(BoxAnswer answer)

@@ -1,7 +1,10 @@
 // The windows under a window manager (openbox on its own Xvfb display, started here): what each
-// window asks of the manager, and centring by the outer size once the manager has framed it.
+// window asks of the manager, centring by the outer size once the manager has framed it, and
+// the manager's ping answered while a run goes on.
 #include "centeronscreen.h"
+#include "dirlist.h"
 #include "extension.h"
+#include "fakeos.h"
 #include "filelist.h"
 #include "form1.h"
 #include "selectform.h"
@@ -17,12 +20,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/prctl.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -183,6 +189,7 @@ private slots:
     void splashIsASplashWindow();
     void mainWindowAndDialogFramedAndCentred();
     void placedBeforeItAppears();
+    void answersThePingDuringARun();
 
 private:
     // Framed by the manager (a title bar: the frame is taller than wide) and centred by the outer
@@ -317,6 +324,92 @@ void TestWindowManager::placedBeforeItAppears()
     QRect shown;
     verifyFramedAndCentred(form, &shown);
     QCOMPARE(shown, placed);
+    delete form;
+}
+
+namespace {
+
+xcb_atom_t atomNamed(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+} // namespace
+
+void TestWindowManager::answersThePingDuringARun()
+{
+    // The window manager asks "are you there?" (_NET_WM_PING) while the renames wait; a program
+    // that does not answer is shown as not responding and offered to be killed.
+    TempFolder folder;
+    folder.makeFiles({"A.TXT", "B.TXT"});
+    QPointer<SelectForm> form = new SelectForm;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(!form->Dir1->setPath(folder.path()).failed());
+    UiDriver::pressAndRelease(form->Accept, Qt::ShiftModifier);
+    QTest::mouseClick(form->Renomear, Qt::LeftButton);
+    QPointer<Extension> dialog = form->extensionDialog();
+    QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+
+    // A client of its own, as the manager is, that sees the answers sent to the root window.
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(connection));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // The answer goes to the root window for those that watch its structure.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t protocols = atomNamed(connection, "WM_PROTOCOLS");
+    const xcb_atom_t ping = atomNamed(connection, "_NET_WM_PING");
+    constexpr uint32_t Stamp = 4242;
+
+    FakeOsScope os;
+    QSemaphore carryOn;
+    os->before(FakeOs::Call::RenameNoReplace, [&] { carryOn.tryAcquire(1, 10000); });
+    bool sent = false;
+    bool answered = false;
+    QTimer poll;
+    const QDeadlineTimer deadline(10000);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!form || form->cursor().shape() != Qt::WaitCursor)
+            return; // the run has not begun
+        if (!sent) {
+            xcb_client_message_event_t message = {};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = xcb_window_t(form->winId());
+            message.type = protocols;
+            message.data.data32[0] = ping;
+            message.data.data32[1] = Stamp;
+            message.data.data32[2] = xcb_window_t(form->winId());
+            xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&message));
+            xcb_flush(connection);
+            sent = true;
+        }
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            const auto *reply = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE && reply->type == protocols &&
+                reply->data.data32[0] == ping && reply->data.data32[1] == Stamp)
+                answered = true;
+            free(event);
+        }
+        if (answered || deadline.hasExpired()) {
+            poll.stop();
+            carryOn.release();
+        }
+    });
+    poll.start(1);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    xcb_disconnect(connection);
+
+    QVERIFY(sent);
+    QVERIFY2(answered, "the window manager's ping was not answered while the renames went on");
+    QCOMPARE(folder.entries(), (std::vector<QByteArray>{"UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
+    QTRY_VERIFY(dialog.isNull());
     delete form;
 }
 

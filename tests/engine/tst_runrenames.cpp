@@ -217,6 +217,12 @@ void TestRunRenames::run_data()
         << withSub << QByteArrayList{"A.TXT"} << "X"
         << "1"
         << "1" << QString(QChar(0)) + "x" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
+    // The typed starting number is the first file's alone: looked at for that file, not once.
+    QTest::newRow("starting number holding a separator")
+        << withSub << QByteArrayList{"A.TXT"} << "X"
+        << "sub/1"
+        << "1"
+        << "*" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
     QTest::newRow("new name is ..") << withSub << QByteArrayList{"A.TXT"} << ".."
                                     << ""
                                     << "1"

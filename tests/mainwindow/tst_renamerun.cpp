@@ -2,7 +2,11 @@
 // the folder's new state; every failure stops the run with its message.
 #include "mainwindowtest.h"
 
+#include "desktopinput.h"
 #include "dirlist.h"
+#include "duringrun.h"
+#include "fakeos.h"
+#include "fileerrorpolicy.h"
 #include "diskerrorbox.h"
 #include "extension.h"
 #include "filelist.h"
@@ -20,7 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -43,6 +49,9 @@ private slots:
     void listEmptiedWhileOpen();
     void vanishedSourceIsReported();
     void quitWithTheDialogOpen();
+    void windowGoesWhileItsErrorBoxIsUp();
+    void heldUntilTheRunEnds_data();
+    void heldUntilTheRunEnds();
 
 private:
     void openFolder(const QStringList &files);
@@ -343,7 +352,9 @@ void TestRenameRun::vanishedSourceIsReported()
     MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QCOMPARE(MessageBox::shownCount() - before, 1);
-    QVERIFY2(MessageBox::last().text.contains(QStringLiteral("53")), qPrintable(MessageBox::last().text));
+    // The number, the system's description and the file that stopped the run.
+    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: B.TXT"));
+    QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
     QTRY_VERIFY(watch.isNull());
     QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
@@ -359,6 +370,111 @@ void TestRenameRun::quitWithTheDialogOpen()
     QTRY_VERIFY(m_form.isNull());
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(m_folder->entryTexts(), QStringList{"A.TXT"});
+}
+
+void TestRenameRun::windowGoesWhileItsErrorBoxIsUp()
+{
+    // The box goes with its window, and no second box follows for a window that is gone.
+    QWidget *window = UiDriver::windowGoingUnderItsBox();
+    const int before = MessageBox::shownCount();
+    QVERIFY(!reportFileError(platform::FileError{platform::FileAlreadyExists, EEXIST, QString(), "A.TXT"}, window));
+    QCOMPARE(MessageBox::shownCount(), before + 1);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestRenameRun::heldUntilTheRunEnds_data()
+{
+    QTest::addColumn<QString>("asked"); // what reaches the windows while the renames wait
+    QTest::addColumn<bool>("quits");    // the main window closes once the run has ended
+    QTest::newRow("the desktop closes the main window") << "close window" << true;
+    QTest::newRow("QUIT's delayed click, as its access key gives") << "quit click" << true;
+    QTest::newRow("the desktop closes the dialog") << "close dialog" << false;
+    QTest::newRow("a key, a click and the wheel") << "input" << false;
+}
+
+void TestRenameRun::heldUntilTheRunEnds()
+{
+    QFETCH(QString, asked);
+    QFETCH(bool, quits);
+    openFolder({"A.TXT", "B.TXT"});
+    selectRows({0, 1});
+    UiDriver::clickRow(m_form->NameList, 1); // row 0 is clicked during the run
+    // Enter in the prefix box opens the dialog and leaves the main window's focus there.
+    m_form->FinalPreffix->setFocus();
+    QTest::keyClick(m_form->FinalPreffix, Qt::Key_Return);
+    QPointer<Extension> dialog = m_form->extensionDialog();
+    QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+
+    // The first rename waits until the test has seen what the windows do with the request.
+    FakeOsScope os;
+    QSemaphore carryOn;
+    bool apart = false;
+    os->before(FakeOs::Call::RenameNoReplace, [&] {
+        apart = QThread::currentThread() != QApplication::instance()->thread();
+        carryOn.tryAcquire(1, 10000);
+    });
+    int closesAsked = 0;
+    int buttonTicks = 0;
+    bool shownMeanwhile = false;
+    struct Watch : QObject
+    {
+        std::function<bool(QObject *, QEvent *)> f;
+        bool eventFilter(QObject *o, QEvent *e) override { return f(o, e); }
+    } watch;
+    watch.f = [&](QObject *watched, QEvent *event) {
+        if (event->type() == QEvent::Close && (watched == m_form || watched == dialog))
+            ++closesAsked;
+        if (event->type() == QEvent::Timer && watched == m_form->Cancelar)
+            ++buttonTicks;
+        return false;
+    };
+    const auto act = [&] {
+        QApplication::instance()->installEventFilter(&watch);
+        if (asked == u"close window") {
+            DesktopInput::close(m_form);
+        } else if (asked == u"close dialog") {
+            DesktopInput::close(dialog);
+        } else if (asked == u"quit click") {
+            m_form->Cancelar->animateClick();
+        } else {
+            DesktopInput::key(m_form, Qt::Key_Z, QStringLiteral("Z"));
+            DesktopInput::click(m_form->NameList->viewport(), UiDriver::rowCenter(m_form->NameList, 0));
+            DesktopInput::wheel(m_form->NameList->viewport(), -1);
+        }
+        // Painted after what came before it: the loop has taken everything it may take by then.
+        DesktopInput::expose(m_form);
+        m_form->update();
+    };
+    DuringTheRun during(
+        m_form, act,
+        [&] {
+            const bool done = (asked.startsWith(u"close") ? closesAsked > 0 : true) &&
+                              (asked == u"quit click" ? buttonTicks > 0 : true);
+            shownMeanwhile = m_form && m_form->isVisible() && dialog && dialog->isVisible();
+            return done && during.paintsDuringRun > 0;
+        },
+        [&] { carryOn.release(); });
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+    QVERIFY(during.acted);
+    QVERIFY(during.settled);
+    QVERIFY2(apart, "the renames ran on the user-interface thread");
+    QVERIFY2(shownMeanwhile, "a window closed while the run was in hand");
+    QCOMPARE(m_folder->entryTexts(), (QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
+    for (const DuringTheRun::Input &input : std::as_const(during.inputs))
+        QVERIFY2(!input.duringRun, qPrintable(input.receiver));
+    QTRY_VERIFY(dialog.isNull());
+    if (quits) {
+        QTRY_VERIFY(m_form.isNull());
+        return;
+    }
+    QVERIFY(m_form->isVisible());
+    if (asked == u"input") {
+        // Each acted on once the run had ended, on the lists the run left.
+        QTRY_COMPARE(m_form->FinalPreffix->text(), QStringLiteral("UNTITLEDZ"));
+        QTRY_COMPARE(m_form->NameList->selectedRows(), std::vector<int>{0});
+        QTRY_COMPARE(during.inputs.size() >= 3, true);
+    }
 }
 
 QTEST_MAIN(TestRenameRun)

@@ -336,6 +336,7 @@ void TestFolder::fatFamilyNamesRefusedFirst_data()
     QTest::addColumn<QByteArray>("type");
     QTest::addColumn<QByteArray>("newName");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("byParts"); // as a run checks: the parts once, then what is left
 
     const QByteArray bad[] = {"a:b", "a*b",  "a?b",  "a\"b",           "a<b",         "a>b",
                               "a|b", "a\\b", "a\tb", "ends in blank ", "ends in dot."};
@@ -343,14 +344,17 @@ void TestFolder::fatFamilyNamesRefusedFirst_data()
                                "a\x7f"
                                "b"};
     // "fuseblk" alone, as exfat-fuse mounts: the device holds exFAT.
-    for (const char *type : {"vfat", "msdos", "exfat", "fuse.exfat", "fuseblk", "fuse.fusefat"}) {
-        for (const QByteArray &name : bad)
-            QTest::addRow("%s: %s", type, name.constData()) << QByteArray(type) << name << true;
-        for (const QByteArray &name : good)
-            QTest::addRow("%s: %s", type, name.constData()) << QByteArray(type) << name << false;
+    for (const bool byParts : {false, true}) {
+        const char *how = byParts ? ", by parts" : "";
+        for (const char *type : {"vfat", "msdos", "exfat", "fuse.exfat", "fuseblk", "fuse.fusefat"}) {
+            for (const QByteArray &name : bad)
+                QTest::addRow("%s: %s%s", type, name.constData(), how) << QByteArray(type) << name << true << byParts;
+            for (const QByteArray &name : good)
+                QTest::addRow("%s: %s%s", type, name.constData(), how) << QByteArray(type) << name << false << byParts;
+        }
+        for (const char *type : {"ext4", "tmpfs", "fuse", "fuseblk as ntfs-3g mounts"})
+            QTest::addRow("%s: a:b%s", type, how) << QByteArray(type) << QByteArray("a:b") << false << byParts;
     }
-    for (const char *type : {"ext4", "tmpfs", "fuse", "fuseblk as ntfs-3g mounts"})
-        QTest::addRow("%s: a:b", type) << QByteArray(type) << QByteArray("a:b") << false;
 }
 
 void TestFolder::fatFamilyNamesRefusedFirst()
@@ -358,6 +362,7 @@ void TestFolder::fatFamilyNamesRefusedFirst()
     QFETCH(QByteArray, type);
     QFETCH(QByteArray, newName);
     QFETCH(bool, refused);
+    QFETCH(bool, byParts);
     TempFolder temp;
     temp.makeFiles({"a.txt"}, "A");
     const bool ntfs = type.endsWith("as ntfs-3g mounts");
@@ -366,7 +371,10 @@ void TestFolder::fatFamilyNamesRefusedFirst()
     Folder folder;
     QVERIFY(!folder.open(temp.path()));
 
-    const FileError error = folder.rename("a.txt", newName);
+    using Parts = Folder::NewNameParts;
+    const FileError error =
+        byParts ? folder.rename("a.txt", newName, folder.isCleanPart(newName) ? Parts::Clean : Parts::Unchecked)
+                : folder.rename("a.txt", newName);
     if (refused) {
         QCOMPARE(error.number, int(platform::BadFileName));
         QCOMPARE(error.osError, 0);

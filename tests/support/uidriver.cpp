@@ -1,6 +1,7 @@
 #include "uidriver.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace UiDriver {
@@ -90,6 +91,17 @@ void chooseEntry(QComboBox *list, const QString &text)
     QVERIFY2(entry >= 0, qPrintable(text));
     QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, rowCenter(popup, entry));
     QTRY_VERIFY(!popup->isVisible());
+}
+
+QWidget *windowGoingUnderItsBox()
+{
+    auto *window = new QWidget;
+    window->show();
+    QTimer::singleShot(0, window, [window] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        delete window;
+    });
+    return window;
 }
 
 QStringList visibleTopLevels()

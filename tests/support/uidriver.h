@@ -29,6 +29,10 @@ void typeKey(QWidget *window, Qt::Key key);
 // Opens a control's context menu as a right-click on it does, and gives the menu.
 QWidget *openContextMenu(QWidget *control);
 
+// A window, shown, that is destroyed as soon as a modal box is up: the desktop taking a window
+// away from under its box. Make it before the call that shows the box.
+QWidget *windowGoingUnderItsBox();
+
 // Top-level widgets still visible (leak check in cleanup()).
 QStringList visibleTopLevels();
 

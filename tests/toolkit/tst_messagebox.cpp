@@ -2,6 +2,7 @@
 // that lets other tests record a box without showing it.
 #include "messagebox.h"
 #include "nextbox.h"
+#include "uidriver.h"
 
 #include "warnings.h"
 #include <QApplication>
@@ -20,6 +21,7 @@ private slots:
     void carriageReturnsBreakLines();
     void preparedAnswerIsUsedOnce();
     void preparedAnswerCanBeDropped();
+    void parentGoesWhileTheBoxIsUp();
 };
 
 void TestMessageBox::realBox_data()
@@ -125,6 +127,16 @@ void TestMessageBox::preparedAnswerCanBeDropped()
                               MessageBox::NoIcon),
              BoxAnswer::Ok);
     QVERIFY(next.seen);
+}
+
+void TestMessageBox::parentGoesWhileTheBoxIsUp()
+{
+    // The window the box belongs to is destroyed while the box waits, taking the box with it.
+    QWidget *parent = UiDriver::windowGoingUnderItsBox();
+    QCOMPARE(MessageBox::show(parent, QStringLiteral("gone"), QStringLiteral("GONE"), MessageBox::OkOnly,
+                              MessageBox::Exclamation),
+             BoxAnswer::None);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -1,0 +1,47 @@
+#include "duringrun.h"
+
+#include <QApplication>
+#include <QWidget>
+
+DuringTheRun::DuringTheRun(QWidget *form, std::function<void()> act, std::function<bool()> settled,
+                           std::function<void()> release, int deadlineMs)
+    : m_form(form), m_act(std::move(act)), m_settled(std::move(settled)), m_release(std::move(release)),
+      m_deadline(deadlineMs)
+{
+    // Installed before the run begins, it sees the input only once the run has let it through.
+    QApplication::instance()->installEventFilter(this);
+    m_timer.setInterval(1);
+    connect(&m_timer, &QTimer::timeout, this, &DuringTheRun::poll);
+    m_timer.start();
+}
+
+bool DuringTheRun::runInHand() const
+{
+    return m_form && m_form->cursor().shape() == Qt::WaitCursor;
+}
+
+void DuringTheRun::poll()
+{
+    if (!acted && runInHand()) {
+        acted = true;
+        m_act();
+    }
+    if (acted && !settled)
+        settled = m_settled();
+    if ((settled || m_deadline.hasExpired()) && !m_released) {
+        m_released = true;
+        m_timer.stop();
+        m_release();
+    }
+}
+
+bool DuringTheRun::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched->isWidgetType() &&
+        (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel))
+        inputs.append({type, watched->objectName(), runInHand()});
+    if (watched == m_form && type == QEvent::Paint && runInHand())
+        ++paintsDuringRun;
+    return false;
+}
