@@ -6,11 +6,14 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QMouseEvent>
 
 namespace {
 
 // SELECT and UNSELECT: the press action is a release of the left button without Shift; a plain
-// button's press would be a click, to which these two do not react.
+// button's press would be a click, to which these two do not react. The release goes through the
+// event queue like the mouse's own, so that during a rename run it waits with the rest of the
+// user's input.
 class TransferButtonInterface : public QAccessibleWidget
 {
 public:
@@ -20,8 +23,13 @@ public:
 
     void doAction(const QString &actionName) override
     {
-        if (actionName == pressAction())
-            static_cast<TransferButton *>(widget())->reportRelease(false);
+        if (actionName == pressAction()) {
+            const QPointF centre = QRectF(widget()->rect()).center();
+            QCoreApplication::postEvent(widget(),
+                                        new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                        widget()->mapToGlobal(centre), Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
+        }
         else
             QAccessibleWidget::doAction(actionName);
     }

@@ -47,6 +47,7 @@ void TestAccessibility::press(QWidget *control)
     QVERIFY(iface && iface->actionInterface());
     QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::sendPostedEvents(control); // the press comes as the mouse's would, queued
 }
 
 void TestAccessibility::pressActionTransfers()

@@ -14,8 +14,10 @@
 #include "nextbox.h"
 #include "numbercolumn.h"
 #include "tempfolder.h"
+#include "transferbutton.h"
 #include "uidriver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -390,6 +392,7 @@ void TestRenameRun::heldUntilTheRunEnds_data()
     QTest::newRow("QUIT's delayed click, as its access key gives") << "quit click" << true;
     QTest::newRow("the desktop closes the dialog") << "close dialog" << false;
     QTest::newRow("a key, a click and the wheel") << "input" << false;
+    QTest::newRow("a screen reader's press on SELECT") << "press" << false;
 }
 
 void TestRenameRun::heldUntilTheRunEnds()
@@ -436,6 +439,10 @@ void TestRenameRun::heldUntilTheRunEnds()
             DesktopInput::close(dialog);
         } else if (asked == u"quit click") {
             m_form->Cancelar->animateClick();
+        } else if (asked == u"press") {
+            QAccessible::queryAccessibleInterface(m_form->Accept)
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
         } else {
             DesktopInput::key(m_form, Qt::Key_Z, QStringLiteral("Z"));
             DesktopInput::click(m_form->NameList->viewport(), UiDriver::rowCenter(m_form->NameList, 0));
@@ -445,6 +452,9 @@ void TestRenameRun::heldUntilTheRunEnds()
         DesktopInput::expose(m_form);
         m_form->update();
     };
+    QStringList filesWhenReleased; // what the folder held when SELECT took its release
+    connect(m_form->Accept, &TransferButton::releasedWith, this,
+            [&] { filesWhenReleased = m_folder->entryTexts(); });
     DuringTheRun during(
         m_form, act,
         [&] {
@@ -475,6 +485,8 @@ void TestRenameRun::heldUntilTheRunEnds()
         QTRY_COMPARE(m_form->NameList->selectedRows(), std::vector<int>{0});
         QTRY_COMPARE(during.inputs.size() >= 3, true);
     }
+    if (asked == u"press")
+        QTRY_COMPARE(filesWhenReleased, (QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
 }
 
 QTEST_MAIN(TestRenameRun)
