@@ -39,7 +39,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStringListModel>
 
 #include <numeric>
 
@@ -348,6 +347,7 @@ bool SelectForm::AddIt(const std::vector<int> &rows)
     // The rows of one transfer are appended at once and the column rebuilt once: what the user
     // sees is the same as adding the files one by one, and a folder of 100,000 files moves at once.
     std::vector<platform::Name> added;
+    added.reserve(rows.size());
     for (int row : rows) {
         if (!ExistentOnList2(row))
             added.push_back(NameList->model()->name(row));
