@@ -109,8 +109,13 @@ RenameList::Slot &RenameList::slotFor(const QByteArray &name, std::uint32_t hash
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = m_slots[i];
-        if (slot.rowPlusOne == 0 ||
-            (slot.hash == hash && m_entries->name(int(slot.rowPlusOne - 1)).bytes == name))
+        if (slot.rowPlusOne == 0)
+            return slot;
+        if (slot.hash != hash)
+            continue;
+        // A name taken from the file list shares its bytes with the entry made from it.
+        const QByteArray &entry = m_entries->name(int(slot.rowPlusOne - 1)).bytes;
+        if ((entry.constData() == name.constData() && entry.size() == name.size()) || entry == name)
             return slot;
     }
 }

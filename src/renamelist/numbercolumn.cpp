@@ -9,6 +9,13 @@ int NumberColumn::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : m_count;
 }
 
+QModelIndex NumberColumn::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || row >= m_count || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant NumberColumn::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_count || role != Qt::DisplayRole)

@@ -20,6 +20,8 @@ public:
     explicit NumberColumn(QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    // Without the generic checks: a view laying out a million rows asks for each one's index.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     // Rebuilds the column (a model reset) with count rows for the typed start and increment;
