@@ -97,9 +97,20 @@ void RenameList::index(size_t expected) const
         return;
     m_slots.assign(wanted, Slot{});
     const std::vector<platform::Name> &entries = m_entries->names();
+    std::vector<std::uint32_t> hashes(entries.size());
+    for (size_t row = 0; row < entries.size(); ++row)
+        hashes[row] = hashOf(entries[row].bytes);
+    // The entries differ from each other: each takes the first free slot, no names compared. The
+    // slots are fetched a few rows ahead, as they lie anywhere in the table.
+    const size_t mask = wanted - 1;
+    constexpr size_t Ahead = 16;
     for (size_t row = 0; row < entries.size(); ++row) {
-        const std::uint32_t hash = hashOf(entries[row].bytes);
-        slotFor(entries[row].bytes, hash) = {std::uint32_t(row + 1), hash};
+        if (row + Ahead < entries.size())
+            __builtin_prefetch(&m_slots[hashes[row + Ahead] & mask], 1);
+        size_t i = hashes[row] & mask;
+        while (m_slots[i].rowPlusOne != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = {std::uint32_t(row + 1), hashes[row]};
     }
     m_indexed = true;
 }
