@@ -14,6 +14,14 @@ std::uint32_t hashOf(const QByteArray &name)
     return std::uint32_t(qHash(name));
 }
 
+// Copying a name counts one more user of its bytes and of its text, each in a block of its own
+// somewhere on the heap: for a folder of a million names those blocks are fetched well ahead.
+void prefetchCounts(const platform::Name &name)
+{
+    __builtin_prefetch(const_cast<QByteArray &>(name.bytes).data_ptr().d_ptr(), 1);
+    __builtin_prefetch(const_cast<QString &>(name.text).data_ptr().d_ptr(), 1);
+}
+
 } // namespace
 
 RenameList::RenameList(QObject *modelOwner)
@@ -62,6 +70,19 @@ void RenameList::append(std::vector<platform::Name> names)
             slotFor(name, hash) = {std::uint32_t(row + 1), hash};
         }
     }
+}
+
+void RenameList::appendRows(const NameListModel &source, const std::vector<int> &rows)
+{
+    std::vector<platform::Name> names;
+    names.reserve(rows.size());
+    constexpr size_t Ahead = 16;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i + Ahead < rows.size())
+            prefetchCounts(source.name(rows[i + Ahead]));
+        names.push_back(source.name(rows[i]));
+    }
+    append(std::move(names));
 }
 
 void RenameList::remove(const std::vector<int> &sortedRows)

@@ -32,6 +32,8 @@ public:
     // Appends the names of one transfer at once, in the order given, skipping any already listed.
     // The names given are distinct from one another (the files of one folder).
     void append(std::vector<platform::Name> names);
+    // Appends the given rows of another list of names (the file list) in the same way.
+    void appendRows(const NameListModel &source, const std::vector<int> &rows);
     // Removes the given rows, which must be ascending and distinct.
     void remove(const std::vector<int> &sortedRows);
     // Empties the list and the number column.
