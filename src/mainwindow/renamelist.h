@@ -3,7 +3,6 @@
 #include "filesystem.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -11,11 +10,11 @@
 #include <vector>
 
 class NameListModel;
+class NumberColumn;
 class QObject;
-class QStringListModel;
 
 // The rename list without widgets: its entries in list order (each name's bytes with its shown
-// text), the set that keeps a name from being listed twice, and the number column beside it. The
+// text), the test that keeps a name from being listed twice, and the number column beside it. The
 // window's two list views show its two models.
 class RenameList
 {
@@ -23,15 +22,18 @@ public:
     explicit RenameList(QObject *modelOwner);
 
     NameListModel *entries() const { return m_entries; }
-    QStringListModel *numbers() const { return m_numbers; }
+    NumberColumn *numbers() const { return m_numbers; }
 
     int count() const;
-    bool contains(const QByteArray &name) const { return m_listed.contains(name); }
+    bool contains(const QByteArray &name) const;
     // The entries' bytes in list order: the names a rename run renames.
     std::vector<QByteArray> names() const;
 
     // Appends the names of one transfer at once, in the order given, skipping any already listed.
+    // The names given are distinct from one another (the files of one folder).
     void append(std::vector<platform::Name> names);
+    // Appends the given rows of another list of names (the file list) in the same way.
+    void appendRows(const NameListModel &source, const std::vector<int> &rows);
     // Removes the given rows, which must be ascending and distinct.
     void remove(const std::vector<int> &sortedRows);
     // Empties the list and the number column.
@@ -44,7 +46,21 @@ public:
     std::optional<std::int64_t> lastNumber(const QString &startText, const QString &incrementText) const;
 
 private:
+    // The duplicate test's table: the rows of the entries by the hash of their bytes, open
+    // addressing in one array. It is made only when a test or an append meets a list that is
+    // not empty, sized for what is coming, and dropped when rows move.
+    struct Slot
+    {
+        std::uint32_t rowPlusOne = 0; // 0: free
+        std::uint32_t hash = 0;
+    };
+    void index(size_t expected) const;
+    // The slot that holds name, or the free slot where it would go.
+    Slot &slotFor(const QByteArray &name, std::uint32_t hash) const;
+    void dropIndex();
+
     NameListModel *m_entries;
-    QStringListModel *m_numbers;
-    QSet<QByteArray> m_listed;
+    NumberColumn *m_numbers;
+    mutable std::vector<Slot> m_slots;
+    mutable bool m_indexed = false;
 };

@@ -40,7 +40,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringListModel>
 
 #include <numeric>
 
@@ -382,12 +381,13 @@ bool SelectForm::AddIt(const std::vector<int> &rows)
 {
     // The rows of one transfer are appended at once and the column rebuilt once: what the user
     // sees is the same as adding the files one by one, and a folder of 100,000 files moves at once.
-    std::vector<platform::Name> added;
+    std::vector<int> added;
+    added.reserve(rows.size());
     for (int row : rows) {
         if (!ExistentOnList2(row))
-            added.push_back(NameList->model()->name(row));
+            added.push_back(row);
     }
-    m_renameList.append(std::move(added));
+    m_renameList.appendRows(*NameList->model(), added);
     return RedrawNumbers();
 }
 

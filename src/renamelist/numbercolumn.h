@@ -1,16 +1,44 @@
 #pragma once
 
+#include <QAbstractListModel>
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The number column beside the rename list and the check of the last number, without widgets.
 
-// Row k shows Start + k * Step, Step being the increment rounded to a whole number, added up row
-// by row. Nothing when the rounded increment does not fit in 64 bits.
-std::optional<QStringList> numberColumnRows(const QString &startText, const QString &incrementText, qsizetype count);
+// The column's rows: row k shows Start + k * Step, Step being the increment rounded to a whole
+// number, added up row by row. The texts are made when a view asks for a row, so a column of a
+// million rows holds a few thousand running values rather than a text per row.
+class NumberColumn : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    explicit NumberColumn(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    // Without the generic checks: a view laying out a million rows asks for each one's index.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // Rebuilds the column (a model reset) with count rows for the typed start and increment;
+    // false, with the column left as it was, when the rounded increment does not fit in 64 bits.
+    bool redraw(const QString &startText, const QString &incrementText, int count);
+    void clear();
+    // The text of one row, as the column shows it.
+    QString text(int row) const;
+
+private:
+    // The running value at every SavedEvery-th row, so that a row's value is at most
+    // SavedEvery - 1 additions away and comes out exactly as adding up from the first row.
+    static constexpr int SavedEvery = 256;
+    std::vector<double> m_saved;
+    double m_step = 0;
+    int m_count = 0;
+};
 
 // The number the last of count entries would receive, with the increment as typed (fractions
 // included). Nothing when it does not fit in 64 bits.

@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringListModel>
 #include <QTest>
 #include <QToolTip>
 
@@ -75,7 +74,10 @@ QStringList TestRenameList::renNames() const
 
 QStringList TestRenameList::numberRows() const
 {
-    return static_cast<QStringListModel *>(m_form->List1->model())->stringList();
+    QStringList rows;
+    for (int row = 0; row < m_form->List1->model()->rowCount(); ++row)
+        rows << m_form->List1->model()->index(row, 0).data().toString();
+    return rows;
 }
 
 void TestRenameList::openFolder(const TempFolder &folder)

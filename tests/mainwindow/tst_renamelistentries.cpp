@@ -1,10 +1,10 @@
 // The rename list without its window: entries kept by their bytes, a name listed once, a removed
 // name free to come back, and a column that stays as it was when its numbers are too large.
 #include "namelistmodel.h"
+#include "numbercolumn.h"
 #include "renamelist.h"
 
 #include "warnings.h"
-#include <QStringListModel>
 
 #include <QTest>
 
@@ -26,6 +26,14 @@ std::vector<platform::Name> named(std::initializer_list<QByteArray> bytes)
     for (const QByteArray &name : bytes)
         names.push_back({name, QString::fromUtf8(name)});
     return names;
+}
+
+QStringList shown(const QAbstractItemModel *column)
+{
+    QStringList rows;
+    for (int row = 0; row < column->rowCount(); ++row)
+        rows << column->index(row, 0).data().toString();
+    return rows;
 }
 } // namespace
 
@@ -64,9 +72,9 @@ void TestRenameListEntries::columnTooLargeStaysAsItWas()
     RenameList list(&owner);
     list.append(named({"A", "B"}));
     QVERIFY(list.redrawNumbers("0001", "2"));
-    QCOMPARE(list.numbers()->stringList(), (QStringList{" 1", " 3"}));
+    QCOMPARE(shown(list.numbers()), (QStringList{" 1", " 3"}));
     QVERIFY(!list.redrawNumbers("1", "99999999999999999999"));
-    QCOMPARE(list.numbers()->stringList(), (QStringList{" 1", " 3"}));
+    QCOMPARE(shown(list.numbers()), (QStringList{" 1", " 3"}));
     QCOMPARE(list.lastNumber("0001", "2"), std::optional<std::int64_t>(3));
     QCOMPARE(list.lastNumber("9223372036854775000", "1000"), std::nullopt);
 }

@@ -1,6 +1,9 @@
 #include "namelistmodel.h"
 
+#include "uidriver.h"
+
 #include <QAbstractItemModelTester>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +35,8 @@ private slots:
     void removesSortedRows_data();
     void removesSortedRows();
     void removesOneRowAndClears();
+    void removalKeepsCurrentRowAndAnchor_data();
+    void removalKeepsCurrentRowAndAnchor();
 };
 
 void TestNameListModel::appendsInBulk()
@@ -109,5 +114,103 @@ void TestNameListModel::removesOneRowAndClears()
     QCOMPARE(model.rowCount(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestNameListModel)
+void TestNameListModel::removalKeepsCurrentRowAndAnchor_data()
+{
+    QTest::addColumn<std::vector<int>>("rows");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QByteArray>("currentAfter");
+    QTest::addColumn<bool>("runByRun");
+
+    // Rows 0 to 199; the anchor is row 150.
+    auto scattered = [](int runs, int from) {
+        std::vector<int> rows;
+        for (int run = 0; run < runs; ++run) {
+            rows.push_back(from + 2 * run);
+            if (run == 3)
+                rows.push_back(from + 2 * run + 1); // one run of two rows
+        }
+        return rows;
+    };
+    const std::vector<int> tenRuns = scattered(10, 11); // 11, 13, 15, 17, 18, 19, 21, ..., 29
+    const std::vector<int> manyRuns = scattered(70, 1); // 1, 3, 5, 7, 8, 9, 11, ..., 139
+    QTest::newRow("ten runs, current row kept") << tenRuns << 30 << QByteArray("file30") << true;
+    QTest::newRow("ten runs, current row removed: the row above its run")
+        << tenRuns << 18 << QByteArray("file16") << true;
+    QTest::newRow("ten runs from the top, current row removed: the row below its run")
+        << scattered(10, 0) << 0 << QByteArray("file1") << true;
+    QTest::newRow("seventy runs, current row kept") << manyRuns << 140 << QByteArray("file140") << false;
+    QTest::newRow("seventy runs, current row removed: the row above the first run")
+        << manyRuns << 101 << QByteArray("file0") << false;
+    QTest::newRow("seventy runs from the top, current row removed: the row below the first run")
+        << scattered(70, 0) << 8 << QByteArray("file1") << false;
+}
+
+void TestNameListModel::removalKeepsCurrentRowAndAnchor()
+{
+    QFETCH(std::vector<int>, rows);
+    QFETCH(int, current);
+    QFETCH(QByteArray, currentAfter);
+    QFETCH(bool, runByRun);
+    constexpr int Rows = 200;
+    constexpr int Anchor = 150;
+    NameListModel model;
+    model.setNames(numberedNames(Rows));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QListView view;
+    view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view.setModel(&model);
+    view.resize(200, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // A click makes the anchor of later Shift+clicks; the rows to remove are selected as a user
+    // selects them, with Ctrl.
+    UiDriver::clickRow(&view, Anchor);
+    for (const int row : rows)
+        view.selectionModel()->select(model.index(row, 0), QItemSelectionModel::Select);
+    view.selectionModel()->setCurrentIndex(model.index(current, 0), QItemSelectionModel::NoUpdate);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);
+
+    model.removeRowsSorted(rows);
+
+    QCOMPARE(reset.size(), 0);
+    std::vector<std::pair<int, int>> expected; // each removal in the rows as they stand then
+    if (runByRun) {
+        int gone = 0;
+        for (size_t i = 0; i < rows.size(); ++i, ++gone) {
+            if (i > 0 && rows[i] == rows[i - 1] + 1)
+                ++expected.back().second;
+            else
+                expected.emplace_back(rows[i] - gone, rows[i] - gone);
+        }
+    } else {
+        expected.emplace_back(rows.front(), rows.front() + int(rows.size()) - 1);
+    }
+    QCOMPARE(reordered.size(), runByRun ? 0 : 1);
+    QCOMPARE(removed.size(), int(expected.size()));
+    for (int i = 0; i < removed.size(); ++i) {
+        QCOMPARE(removed.at(i).at(1).toInt(), expected[size_t(i)].first);
+        QCOMPARE(removed.at(i).at(2).toInt(), expected[size_t(i)].second);
+    }
+    QCOMPARE(model.count(), Rows - int(rows.size()));
+    for (int row = 0; row < model.count(); ++row) {
+        const QByteArray name = model.name(row).bytes;
+        QVERIFY2(!std::binary_search(rows.begin(), rows.end(), name.mid(4).toInt()), name.constData());
+        QVERIFY(row == 0 || model.name(row - 1).bytes.mid(4).toInt() < name.mid(4).toInt());
+    }
+    QVERIFY(view.selectionModel()->selectedRows().size() == 1); // the anchor's row alone
+    QVERIFY(view.currentIndex().isValid());
+    QCOMPARE(model.name(view.currentIndex().row()).bytes, currentAfter);
+
+    // Shift+click extends from the anchor, which stayed on its file.
+    const int anchor = Anchor - int(std::count_if(rows.begin(), rows.end(), [](int row) { return row < Anchor; }));
+    UiDriver::clickRow(&view, anchor + 2, Qt::ShiftModifier);
+    QModelIndexList selected = view.selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end());
+    QCOMPARE(selected.size(), 3);
+    QCOMPARE(model.name(selected.first().row()).bytes, QByteArray("file150"));
+}
+
+QTEST_MAIN(TestNameListModel)
 #include "tst_namelistmodel.moc"
