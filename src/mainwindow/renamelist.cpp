@@ -17,26 +17,28 @@ int RenameList::count() const
 std::vector<QByteArray> RenameList::names() const
 {
     std::vector<QByteArray> names;
-    names.reserve(m_entries->names().size());
-    for (const platform::Name &entry : m_entries->names())
-        names.push_back(entry.bytes);
+    names.reserve(size_t(count()));
+    for (int row = 0; row < count(); ++row)
+        names.push_back(m_entries->bytes(row).toByteArray());
     return names;
 }
 
-void RenameList::append(std::vector<platform::Name> names)
+void RenameList::append(const platform::Names &names)
 {
-    std::erase_if(names, [this](const platform::Name &name) {
+    platform::Names added;
+    for (qsizetype i = 0; i < names.size(); ++i) {
         const qsizetype before = m_listed.size();
-        m_listed.insert(name.bytes);
-        return m_listed.size() == before;
-    });
-    m_entries->appendNames(std::move(names));
+        m_listed.insert(names.bytes(i).toByteArray());
+        if (m_listed.size() != before)
+            added.append(names.bytes(i));
+    }
+    m_entries->appendNames(added);
 }
 
 void RenameList::remove(const std::vector<int> &sortedRows)
 {
     for (int row : sortedRows)
-        m_listed.remove(m_entries->name(row).bytes);
+        m_listed.remove(QByteArray::fromRawData(m_entries->bytes(row).data(), m_entries->bytes(row).size()));
     m_entries->removeRowsSorted(sortedRows);
 }
 

@@ -26,12 +26,15 @@ public:
     QStringListModel *numbers() const { return m_numbers; }
 
     int count() const;
-    bool contains(const QByteArray &name) const { return m_listed.contains(name); }
+    bool contains(QByteArrayView name) const
+    {
+        return m_listed.contains(QByteArray::fromRawData(name.data(), name.size()));
+    }
     // The entries' bytes in list order: the names a rename run renames.
     std::vector<QByteArray> names() const;
 
     // Appends the names of one transfer at once, in the order given, skipping any already listed.
-    void append(std::vector<platform::Name> names);
+    void append(const platform::Names &names);
     // Removes the given rows, which must be ascending and distinct.
     void remove(const std::vector<int> &sortedRows);
     // Empties the list and the number column.

@@ -83,10 +83,9 @@ SelectForm::SelectForm()
     // is reported if that folder cannot be read.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
+    const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, this, &SelectForm::readFileList);
     Dir1->setPath(start);
-    NameList->setFolder(Dir1->path());
-    NameList->setPattern(FiltSt->text());
-    NameList->refresh();
+    disconnect(startFiles);
 
     connectControls();
     Drive1->setFocus(Qt::OtherFocusReason);
@@ -279,12 +278,23 @@ void SelectForm::closeEvent(QCloseEvent *event)
 
 void SelectForm::ReadDirectory()
 {
+    // The rename list goes first, so that its names and the file list's old ones are let go
+    // before the folder is read.
+    clearRenameList();
+    if (const platform::FileError error = readFileList())
+        handleFileError(error);
+}
+
+platform::FileError SelectForm::readFileList()
+{
     NameList->setFolder(Dir1->path());
     NameList->setPattern(FiltSt->text());
-    const platform::FileError error = NameList->refresh();
-    clearRenameList();
-    if (error)
-        handleFileError(error);
+    // Just as Dir1 opens a folder, the files come from the read that gave its subfolders.
+    if (std::optional<platform::Names> files = Dir1->takeFilesRead()) {
+        NameList->showFiles(std::move(*files));
+        return {};
+    }
+    return NameList->refresh();
 }
 
 void SelectForm::Dir1_Change()
@@ -301,11 +311,14 @@ void SelectForm::Drive1_Change()
 void SelectForm::openHighlightedFolder()
 {
     const QByteArray highlighted = Dir1->highlightedPath();
-    if (!highlighted.isEmpty() && highlighted != Dir1->path()) {
+    const QByteArray open = Dir1->path();
+    if (!highlighted.isEmpty() && highlighted != open) {
         if (const platform::FileError error = Dir1->setPath(highlighted))
             handleFileError(error);
     }
-    ReadDirectory();
+    // Opening another folder has read its files already (Dir1_Change).
+    if (Dir1->path() == open)
+        ReadDirectory();
 }
 
 bool SelectForm::handleFileError(const platform::FileError &error)
@@ -347,18 +360,18 @@ bool SelectForm::AddIt(const std::vector<int> &rows)
 {
     // The rows of one transfer are appended at once and the column rebuilt once: what the user
     // sees is the same as adding the files one by one, and a folder of 100,000 files moves at once.
-    std::vector<platform::Name> added;
+    platform::Names added;
     for (int row : rows) {
         if (!ExistentOnList2(row))
-            added.push_back(NameList->model()->name(row));
+            added.append(NameList->model()->bytes(row));
     }
-    m_renameList.append(std::move(added));
+    m_renameList.append(added);
     return RedrawNumbers();
 }
 
 bool SelectForm::ExistentOnList2(int a) const
 {
-    return m_renameList.contains(NameList->model()->name(a).bytes);
+    return m_renameList.contains(NameList->model()->bytes(a));
 }
 
 void SelectForm::EraseFromRenlist(bool ShiftDown)

@@ -18,7 +18,7 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)
         return {};
-    return m_names[size_t(index.row())].text;
+    return m_names.text(index.row());
 }
 
 bool NameListModel::removeRows(int row, int count, const QModelIndex &parent)
@@ -26,35 +26,31 @@ bool NameListModel::removeRows(int row, int count, const QModelIndex &parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > this->count())
         return false;
     beginRemoveRows({}, row, row + count - 1);
-    m_names.erase(m_names.begin() + row, m_names.begin() + row + count);
+    m_names.remove(row, count);
     endRemoveRows();
     return true;
 }
 
-void NameListModel::setNames(std::vector<platform::Name> names)
+void NameListModel::setNames(platform::Names names)
 {
     beginResetModel();
     m_names = std::move(names);
     endResetModel();
 }
 
-void NameListModel::appendNames(std::vector<platform::Name> names)
+void NameListModel::appendNames(const platform::Names &names)
 {
     if (names.empty())
         return;
     beginInsertRows({}, count(), count() + int(names.size()) - 1);
-    if (m_names.empty()) {
-        m_names = std::move(names);
-    } else {
-        m_names.insert(m_names.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
-    }
+    m_names.append(names);
     endInsertRows();
 }
 
-void NameListModel::appendName(platform::Name name)
+void NameListModel::appendName(const platform::Name &name)
 {
     beginInsertRows({}, count(), count());
-    m_names.push_back(std::move(name));
+    m_names.append(name.bytes);
     endInsertRows();
 }
 
@@ -83,17 +79,7 @@ void NameListModel::removeRowsSorted(const std::vector<int> &sortedRows)
 
     // Many scattered rows: one pass that keeps the others, in O(n).
     beginResetModel();
-    size_t next = 0, kept = 0;
-    for (size_t row = 0; row < m_names.size(); ++row) {
-        if (next < sortedRows.size() && size_t(sortedRows[next]) == row) {
-            ++next;
-            continue;
-        }
-        if (kept != row)
-            m_names[kept] = std::move(m_names[row]);
-        ++kept;
-    }
-    m_names.resize(kept);
+    m_names.removeSorted(sortedRows);
     endResetModel();
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "filesystem.h"
+#include "names.h"
 
 #include <QAbstractListModel>
 
 #include <vector>
 
-// A list of file names (bytes and shown text) for list views, with bulk changes cheap enough for
-// folders of 100,000 files.
+// A list of file names for list views, held as bytes in one buffer (platform::Names); the text a
+// view shows is decoded for the rows it asks for. Bulk changes are cheap enough for folders of a
+// million files.
 class NameListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,16 +21,17 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
     int count() const { return int(m_names.size()); }
-    const platform::Name &name(int row) const { return m_names[size_t(row)]; }
-    const std::vector<platform::Name> &names() const { return m_names; }
+    QByteArrayView bytes(int row) const { return m_names.bytes(row); }
+    platform::Name name(int row) const { return m_names.name(row); }
+    const platform::Names &names() const { return m_names; }
 
-    void setNames(std::vector<platform::Name> names); // replaces every row (a model reset)
-    void appendNames(std::vector<platform::Name> names);
-    void appendName(platform::Name name);
+    void setNames(platform::Names names); // replaces every row (a model reset)
+    void appendNames(const platform::Names &names);
+    void appendName(const platform::Name &name);
     // Removes the given rows, which must be ascending and distinct.
     void removeRowsSorted(const std::vector<int> &sortedRows);
     void clear();
 
 private:
-    std::vector<platform::Name> m_names;
+    platform::Names m_names;
 };

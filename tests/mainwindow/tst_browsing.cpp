@@ -64,8 +64,9 @@ void TestBrowsing::fillRenameList()
 QStringList TestBrowsing::sourceNames() const
 {
     QStringList names;
-    for (const platform::Name &name : m_form->NameList->model()->names())
-        names << name.text;
+    const platform::Names &listed = m_form->NameList->model()->names();
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        names << listed.text(i);
     return names;
 }
 
@@ -162,10 +163,10 @@ void TestBrowsing::namesAsTheyAre()
     const QByteArray latin1("caf\xe9.txt");
     odd.makeFiles(std::vector<QByteArray>{latin1, "plain.txt"});
     QVERIFY(!m_form->Dir1->setPath(odd.path()).failed());
-    const std::vector<platform::Name> &names = m_form->NameList->model()->names();
-    QCOMPARE(names.size(), size_t(2));
-    QCOMPARE(names[0].bytes, latin1);
-    QVERIFY(names[0].text.startsWith(QStringLiteral("caf")));
+    const platform::Names &names = m_form->NameList->model()->names();
+    QCOMPARE(names.size(), 2);
+    QCOMPARE(names.bytes(0), latin1);
+    QVERIFY(names.text(0).startsWith(QStringLiteral("caf")));
 }
 
 void TestBrowsing::vanishedFolderIsReported()
