@@ -29,6 +29,7 @@ private slots:
 
     void startsInTheStartFolder();
     void doubleClickOnAFolder();
+    void aFolderOpenedKeepsThePattern();
     void spaceInTheFolderList_data();
     void spaceInTheFolderList();
     void patternTakesEffectOnClick_data();
@@ -93,12 +94,26 @@ void TestBrowsing::startsInTheStartFolder()
 void TestBrowsing::doubleClickOnAFolder()
 {
     fillRenameList();
+    FakeOsScope os;
     UiDriver::doubleClickRow(m_form->Dir1, dirRow("sub"));
     QCOMPARE(m_form->Dir1->path(), m_folder.filePath("sub"));
     QCOMPARE(sourceNames(), QStringList{"inner.txt"});
+    // One read of the folder fills both lists.
+    QCOMPARE(os->count(FakeOs::Call::OpenFolder), 1);
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
     QCOMPARE(m_form->List1->model()->rowCount(), 0);
     QVERIFY(m_form->Renomear->isEnabled());
+}
+
+void TestBrowsing::aFolderOpenedKeepsThePattern()
+{
+    m_form->FiltSt->setText(QStringLiteral("*.DOC"));
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow("sub"));
+    QCOMPARE(sourceNames(), QStringList());
+    const int parent = m_form->Dir1->currentIndex().row() - 1;
+    UiDriver::doubleClickRow(m_form->Dir1, parent);
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(sourceNames(), QStringList{"b.doc"});
 }
 
 void TestBrowsing::spaceInTheFolderList_data()
@@ -118,7 +133,9 @@ void TestBrowsing::spaceInTheFolderList()
     m_form->Dir1->setFocus();
     m_form->Dir1->setCurrentIndex(m_form->Dir1->model()->index(row, 0));
     m_folder.makeFiles(QStringList{"new.txt"});
+    FakeOsScope os;
     QTest::keyClick(m_form->Dir1, Qt::Key_Space);
+    QCOMPARE(os->count(FakeOs::Call::OpenFolder), 1);
     QCOMPARE(m_form->Dir1->path(), opened.isEmpty() ? m_folder.path() : m_folder.filePath(opened));
     QCOMPARE(m_form->NameList->folder(), m_form->Dir1->path());
     if (opened.isEmpty())
