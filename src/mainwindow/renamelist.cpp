@@ -23,16 +23,14 @@ std::vector<QByteArray> RenameList::names() const
     return names;
 }
 
-void RenameList::append(const platform::Names &names)
+void RenameList::append(platform::Names names)
 {
-    platform::Names added;
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    names.keepIf([this](QByteArrayView name) {
         const qsizetype before = m_listed.size();
-        m_listed.insert(names.bytes(i).toByteArray());
-        if (m_listed.size() != before)
-            added.append(names.bytes(i));
-    }
-    m_entries->appendNames(added);
+        m_listed.insert(name.toByteArray());
+        return m_listed.size() != before;
+    });
+    m_entries->appendNames(std::move(names));
 }
 
 void RenameList::remove(const std::vector<int> &sortedRows)

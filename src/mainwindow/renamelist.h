@@ -34,7 +34,7 @@ public:
     std::vector<QByteArray> names() const;
 
     // Appends the names of one transfer at once, in the order given, skipping any already listed.
-    void append(const platform::Names &names);
+    void append(platform::Names names);
     // Removes the given rows, which must be ascending and distinct.
     void remove(const std::vector<int> &sortedRows);
     // Empties the list and the number column.

@@ -365,7 +365,7 @@ bool SelectForm::AddIt(const std::vector<int> &rows)
         if (!ExistentOnList2(row))
             added.append(NameList->model()->bytes(row));
     }
-    m_renameList.append(added);
+    m_renameList.append(std::move(added));
     return RedrawNumbers();
 }
 

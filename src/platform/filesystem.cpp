@@ -71,6 +71,8 @@ FileError readFolder(const QByteArray &folder, FolderEntries &entries)
         entries.subfolders.clear();
         return FileError::fromErrno(err, FileError::Subject::Folder);
     }
+    entries.files.squeeze();
+    entries.subfolders.squeeze();
     return {};
 }
 

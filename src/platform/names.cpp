@@ -32,6 +32,7 @@ void Names::append(QByteArrayView bytes)
 
 void Names::append(const Names &names)
 {
+    m_bytes.reserve(m_bytes.size() + names.m_bytes.size());
     m_spans.reserve(m_spans.size() + names.m_spans.size());
     for (qsizetype i = 0; i < names.size(); ++i)
         append(names.bytes(i));
@@ -41,6 +42,12 @@ void Names::clear()
 {
     m_bytes = QByteArray();
     m_spans = std::vector<Span>();
+}
+
+void Names::squeeze()
+{
+    m_bytes.squeeze();
+    m_spans.shrink_to_fit();
 }
 
 void Names::remove(qsizetype first, qsizetype count)

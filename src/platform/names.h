@@ -46,7 +46,10 @@ public:
     void append(QByteArrayView bytes);
     void append(const Names &names); // every name of names, in their order
     void clear();
-    // Keeps the names for which keep(bytes) is true, in their order.
+    // Gives back what the buffers hold beyond the names, once a list is complete.
+    void squeeze();
+    // Keeps the names for which keep(bytes) is true, in their order; keep is asked once for each
+    // name, from the first.
     template <typename Keep> void keepIf(Keep keep);
     void remove(qsizetype first, qsizetype count);
     // Keeps the names whose indexes are not in sortedRows (ascending, distinct), in their order.

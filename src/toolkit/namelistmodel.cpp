@@ -38,12 +38,15 @@ void NameListModel::setNames(platform::Names names)
     endResetModel();
 }
 
-void NameListModel::appendNames(const platform::Names &names)
+void NameListModel::appendNames(platform::Names names)
 {
     if (names.empty())
         return;
     beginInsertRows({}, count(), count() + int(names.size()) - 1);
-    m_names.append(names);
+    if (m_names.empty())
+        m_names = std::move(names);
+    else
+        m_names.append(names);
     endInsertRows();
 }
 

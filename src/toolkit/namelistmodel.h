@@ -26,7 +26,7 @@ public:
     const platform::Names &names() const { return m_names; }
 
     void setNames(platform::Names names); // replaces every row (a model reset)
-    void appendNames(const platform::Names &names);
+    void appendNames(platform::Names names);
     void appendName(const platform::Name &name);
     // Removes the given rows, which must be ascending and distinct.
     void removeRowsSorted(const std::vector<int> &sortedRows);
