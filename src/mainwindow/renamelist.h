@@ -3,7 +3,6 @@
 #include "filesystem.h"
 
 #include <QByteArray>
-#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -15,8 +14,8 @@ class QObject;
 class QStringListModel;
 
 // The rename list without widgets: its entries in list order (each name's bytes with its shown
-// text), the set that keeps a name from being listed twice, and the number column beside it. The
-// window's two list views show its two models.
+// text), the index that keeps a name from being listed twice, and the number column beside it.
+// The window's two list views show its two models.
 class RenameList
 {
 public:
@@ -26,10 +25,7 @@ public:
     QStringListModel *numbers() const { return m_numbers; }
 
     int count() const;
-    bool contains(QByteArrayView name) const
-    {
-        return m_listed.contains(QByteArray::fromRawData(name.data(), name.size()));
-    }
+    bool contains(QByteArrayView name) const;
     // The entries' bytes in list order: the names a rename run renames.
     std::vector<QByteArray> names() const;
 
@@ -49,5 +45,14 @@ public:
 private:
     NameListModel *m_entries;
     QStringListModel *m_numbers;
-    QSet<QByteArray> m_listed;
+    // The entries' rows found by their bytes: a table of row + 1 (0 for a free slot), open
+    // addressed and at most half full. It holds no copy of a name, so filling and emptying it
+    // costs no allocation for each name.
+    std::vector<int> m_listed;
+
+    // The slot that holds a name equal to `name` (bytesOf(value) gives the bytes a slot's value
+    // stands for), or the free slot where it would go.
+    template <typename BytesOf> size_t slotOf(QByteArrayView name, BytesOf bytesOf) const;
+    // Makes room for `rows` entries, then indexes every entry anew.
+    void reindex(qsizetype rows);
 };

@@ -30,8 +30,9 @@ class Names
 {
 public:
     Names() = default;
-    // The bytes of each name, in their order (the texts are the bytes' own).
-    Names(const std::vector<Name> &names); // NOLINT(google-explicit-constructor): the same list
+    // The same names in one buffer (their texts are their bytes' own), so a list of names may be
+    // given wherever Names are taken.
+    Names(const std::vector<Name> &names);
 
     qsizetype size() const { return qsizetype(m_spans.size()); }
     bool empty() const { return m_spans.empty(); }
