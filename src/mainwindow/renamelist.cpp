@@ -5,21 +5,14 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
 
-std::uint32_t hashOf(const QByteArray &name)
+std::uint32_t hashOf(QByteArrayView name)
 {
     return std::uint32_t(qHash(name));
-}
-
-// Copying a name counts one more user of its bytes and of its text, each in a block of its own
-// somewhere on the heap: for a folder of a million names those blocks are fetched well ahead.
-void prefetchCounts(const platform::Name &name)
-{
-    __builtin_prefetch(const_cast<QByteArray &>(name.bytes).data_ptr().d_ptr(), 1);
-    __builtin_prefetch(const_cast<QString &>(name.text).data_ptr().d_ptr(), 1);
 }
 
 } // namespace
@@ -33,55 +26,64 @@ int RenameList::count() const
     return m_entries->count();
 }
 
-bool RenameList::contains(const QByteArray &name) const
+bool RenameList::contains(QByteArrayView name) const
 {
     if (count() == 0)
         return false;
     index(size_t(count()));
-    return slotFor(name, hashOf(name)).rowPlusOne != 0;
+    return slotFor(name, hashOf(name), [this](std::uint32_t row) { return m_entries->bytes(int(row)); }).rowPlusOne !=
+           0;
 }
 
 std::vector<QByteArray> RenameList::names() const
 {
     std::vector<QByteArray> names;
-    names.reserve(m_entries->names().size());
-    for (const platform::Name &entry : m_entries->names())
-        names.push_back(entry.bytes);
+    names.reserve(size_t(count()));
+    for (int row = 0; row < count(); ++row)
+        names.push_back(m_entries->bytes(row).toByteArray());
     return names;
 }
 
-void RenameList::append(std::vector<platform::Name> names)
+void RenameList::append(platform::Names names)
 {
+    if (names.empty())
+        return;
     // Into an empty list nothing can be listed already, and the names of one transfer differ
     // from each other: no test at all. The table is made when the list next meets a duplicate
     // test.
-    if (count() > 0) {
-        index(size_t(count()) + names.size());
-        std::erase_if(names, [this](const platform::Name &name) {
-            return slotFor(name.bytes, hashOf(name.bytes)).rowPlusOne != 0;
-        });
-    }
     const int first = count();
-    m_entries->appendNames(std::move(names));
-    if (m_indexed) {
-        for (int row = first; row < count(); ++row) {
-            const QByteArray &name = m_entries->name(row).bytes;
-            const std::uint32_t hash = hashOf(name);
-            slotFor(name, hash) = {std::uint32_t(row + 1), hash};
+    if (first > 0) {
+        index(size_t(first) + size_t(names.size()));
+        // Each name kept takes its slot at once, so that a name given twice is listed once; until
+        // it is appended, its bytes are read from the names given.
+        std::vector<qsizetype> given; // for each row to come, the index of its name in names
+        given.reserve(size_t(names.size()));
+        const auto bytesOf = [&](std::uint32_t row) {
+            return row < std::uint32_t(first) ? m_entries->bytes(int(row)) : names.bytes(given[row - first]);
+        };
+        std::vector<bool> keep(size_t(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const std::uint32_t hash = hashOf(names.bytes(i));
+            Slot &slot = slotFor(names.bytes(i), hash, bytesOf);
+            if (slot.rowPlusOne != 0)
+                continue;
+            slot = {std::uint32_t(first + qsizetype(given.size()) + 1), hash};
+            given.push_back(i);
+            keep[size_t(i)] = true;
+        }
+        if (given.size() != size_t(names.size())) {
+            size_t i = 0;
+            names.keepIf([&](QByteArrayView) { return keep[i++]; });
         }
     }
+    m_entries->appendNames(std::move(names));
 }
 
 void RenameList::appendRows(const NameListModel &source, const std::vector<int> &rows)
 {
-    std::vector<platform::Name> names;
-    names.reserve(rows.size());
-    constexpr size_t Ahead = 16;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (i + Ahead < rows.size())
-            prefetchCounts(source.name(rows[i + Ahead]));
-        names.push_back(source.name(rows[i]));
-    }
+    platform::Names names;
+    for (const int row : rows)
+        names.append(source.bytes(row));
     append(std::move(names));
 }
 
@@ -117,16 +119,16 @@ void RenameList::index(size_t expected) const
     if (m_indexed && m_slots.size() >= wanted)
         return;
     m_slots.assign(wanted, Slot{});
-    const std::vector<platform::Name> &entries = m_entries->names();
-    std::vector<std::uint32_t> hashes(entries.size());
-    for (size_t row = 0; row < entries.size(); ++row)
-        hashes[row] = hashOf(entries[row].bytes);
+    const size_t rows = size_t(count());
+    std::vector<std::uint32_t> hashes(rows);
+    for (size_t row = 0; row < rows; ++row)
+        hashes[row] = hashOf(m_entries->bytes(int(row)));
     // The entries differ from each other: each takes the first free slot, no names compared. The
     // slots are fetched a few rows ahead, as they lie anywhere in the table.
     const size_t mask = wanted - 1;
     constexpr size_t Ahead = 16;
-    for (size_t row = 0; row < entries.size(); ++row) {
-        if (row + Ahead < entries.size())
+    for (size_t row = 0; row < rows; ++row) {
+        if (row + Ahead < rows)
             __builtin_prefetch(&m_slots[hashes[row + Ahead] & mask], 1);
         size_t i = hashes[row] & mask;
         while (m_slots[i].rowPlusOne != 0)
@@ -136,18 +138,15 @@ void RenameList::index(size_t expected) const
     m_indexed = true;
 }
 
-RenameList::Slot &RenameList::slotFor(const QByteArray &name, std::uint32_t hash) const
+template <typename BytesOf>
+RenameList::Slot &RenameList::slotFor(QByteArrayView name, std::uint32_t hash, BytesOf bytesOf) const
 {
     const size_t mask = m_slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot &slot = m_slots[i];
         if (slot.rowPlusOne == 0)
             return slot;
-        if (slot.hash != hash)
-            continue;
-        // A name taken from the file list shares its bytes with the entry made from it.
-        const QByteArray &entry = m_entries->name(int(slot.rowPlusOne - 1)).bytes;
-        if ((entry.constData() == name.constData() && entry.size() == name.size()) || entry == name)
+        if (slot.hash == hash && bytesOf(slot.rowPlusOne - 1) == name)
             return slot;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "filesystem.h"
+#include "names.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -13,9 +14,9 @@ class NameListModel;
 class NumberColumn;
 class QObject;
 
-// The rename list without widgets: its entries in list order (each name's bytes with its shown
-// text), the test that keeps a name from being listed twice, and the number column beside it. The
-// window's two list views show its two models.
+// The rename list without widgets: its entries in list order (each name's bytes), the test that
+// keeps a name from being listed twice, and the number column beside it. The window's two list
+// views show its two models.
 class RenameList
 {
 public:
@@ -25,13 +26,14 @@ public:
     NumberColumn *numbers() const { return m_numbers; }
 
     int count() const;
-    bool contains(const QByteArray &name) const;
+    bool contains(QByteArrayView name) const;
     // The entries' bytes in list order: the names a rename run renames.
     std::vector<QByteArray> names() const;
 
     // Appends the names of one transfer at once, in the order given, skipping any already listed.
-    // The names given are distinct from one another (the files of one folder).
-    void append(std::vector<platform::Name> names);
+    // Into an empty list the names are taken as they are: they must differ from one another (the
+    // files of one folder do).
+    void append(platform::Names names);
     // Appends the given rows of another list of names (the file list) in the same way.
     void appendRows(const NameListModel &source, const std::vector<int> &rows);
     // Removes the given rows, which must be ascending and distinct.
@@ -47,16 +49,17 @@ public:
 
 private:
     // The duplicate test's table: the rows of the entries by the hash of their bytes, open
-    // addressing in one array. It is made only when a test or an append meets a list that is
-    // not empty, sized for what is coming, and dropped when rows move.
+    // addressing in one array. It holds no copy of a name; it is made only when a test or an
+    // append meets a list that is not empty, sized for what is coming, and dropped when rows move.
     struct Slot
     {
         std::uint32_t rowPlusOne = 0; // 0: free
         std::uint32_t hash = 0;
     };
     void index(size_t expected) const;
-    // The slot that holds name, or the free slot where it would go.
-    Slot &slotFor(const QByteArray &name, std::uint32_t hash) const;
+    // The slot that holds name, or the free slot where it would go; bytesOf(row) gives the bytes
+    // of the name that a slot's row stands for.
+    template <typename BytesOf> Slot &slotFor(QByteArrayView name, std::uint32_t hash, BytesOf bytesOf) const;
     void dropIndex();
 
     NameListModel *m_entries;

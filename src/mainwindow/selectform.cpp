@@ -84,10 +84,9 @@ SelectForm::SelectForm()
     // the same, so that the user can browse away, and a re-read tells what is wrong there.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
+    const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, this, &SelectForm::readFileList);
     Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
-    NameList->setFolder(Dir1->path());
-    NameList->setPattern(FiltSt->text());
-    NameList->refresh();
+    disconnect(startFiles);
 
     connectControls();
     Drive1->setFocus(Qt::OtherFocusReason);
@@ -313,12 +312,23 @@ void SelectForm::closeEvent(QCloseEvent *event)
 
 void SelectForm::ReadDirectory()
 {
+    // The rename list goes first, so that its names and the file list's old ones are let go
+    // before the folder is read.
+    clearRenameList();
+    if (const platform::FileError error = readFileList())
+        handleFileError(error);
+}
+
+platform::FileError SelectForm::readFileList()
+{
     NameList->setFolder(Dir1->path());
     NameList->setPattern(FiltSt->text());
-    const platform::FileError error = NameList->refresh();
-    clearRenameList();
-    if (error)
-        handleFileError(error);
+    // Just as Dir1 opens a folder, the files come from the read that gave its subfolders.
+    if (std::optional<platform::Names> files = Dir1->takeFilesRead()) {
+        NameList->showFiles(std::move(*files));
+        return {};
+    }
+    return NameList->refresh();
 }
 
 void SelectForm::Dir1_Change()
@@ -335,11 +345,14 @@ void SelectForm::Drive1_Change()
 void SelectForm::openHighlightedFolder()
 {
     const QByteArray highlighted = Dir1->highlightedPath();
-    if (!highlighted.isEmpty() && highlighted != Dir1->path()) {
+    const QByteArray open = Dir1->path();
+    if (!highlighted.isEmpty() && highlighted != open) {
         if (const platform::FileError error = Dir1->setPath(highlighted))
             handleFileError(error);
     }
-    ReadDirectory();
+    // Opening another folder has read its files already (Dir1_Change).
+    if (Dir1->path() == open)
+        ReadDirectory();
 }
 
 bool SelectForm::handleFileError(const platform::FileError &error)
@@ -393,7 +406,7 @@ bool SelectForm::AddIt(const std::vector<int> &rows)
 
 bool SelectForm::ExistentOnList2(int a) const
 {
-    return m_renameList.contains(NameList->model()->name(a).bytes);
+    return m_renameList.contains(NameList->model()->bytes(a));
 }
 
 void SelectForm::EraseFromRenlist(bool ShiftDown)

@@ -96,6 +96,7 @@ private:
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
+    platform::FileError readFileList();
     bool handleFileError(const platform::FileError &error);
 
     RenameList m_renameList;

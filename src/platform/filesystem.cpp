@@ -21,13 +21,25 @@ namespace platform {
 
 namespace {
 
-enum class Kind { Files, Folders };
-
-// Reads a folder once: d_type where the file system gives it, a stat (following links) where it
-// does not or where the entry is a link; names decoded once, sorted once.
-FileError readFolder(const QByteArray &folder, Kind kind, const PatternMatcher *matcher, std::vector<Name> &names)
+// d_type where the file system gives it; a stat (following links) where it does not, or where the
+// entry is a link. DT_UNKNOWN for what neither list shows (a dangling link, an entry gone since).
+unsigned char entryType(int fd, const dirent *entry)
 {
-    names.clear();
+    const unsigned char type = entry->d_type;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return type;
+    struct stat st;
+    if (::fstatat(fd, entry->d_name, &st, 0) != 0)
+        return DT_UNKNOWN;
+    return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+}
+
+} // namespace
+
+FileError readFolder(const QByteArray &folder, FolderEntries &entries)
+{
+    entries.files.clear();
+    entries.subfolders.clear();
     const int fd = OsCalls::openFolder(folder);
     if (fd < 0)
         return FileError::fromErrno(-fd, FileError::Subject::Folder);
@@ -37,13 +49,6 @@ FileError readFolder(const QByteArray &folder, Kind kind, const PatternMatcher *
         ::close(fd);
         return FileError::fromErrno(err, FileError::Subject::Folder);
     }
-    if (matcher && matcher->matchesNothing()) {
-        ::closedir(dir);
-        return {};
-    }
-
-    const unsigned char wanted = kind == Kind::Files ? DT_REG : DT_DIR;
-    names.reserve(256);
     int err = 0;
     for (;;) {
         errno = 0;
@@ -54,46 +59,31 @@ FileError readFolder(const QByteArray &folder, Kind kind, const PatternMatcher *
         }
         if (entry->d_name[0] == '.') // hidden, and "." and ".."
             continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_LNK || type == DT_UNKNOWN) {
-            struct stat st;
-            if (::fstatat(fd, entry->d_name, &st, 0) != 0)
-                continue; // a dangling link, or an entry gone since
-            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-        }
-        if (type != wanted)
-            continue;
-        Name name;
-        name.bytes = QByteArray(entry->d_name);
-        name.text = decodedName(name.bytes);
-        if (matcher && !matcher->matches(name.text))
-            continue;
-        names.push_back(std::move(name));
+        const unsigned char type = entryType(fd, entry);
+        if (type == DT_REG)
+            entries.files.append(QByteArrayView(entry->d_name));
+        else if (type == DT_DIR)
+            entries.subfolders.append(QByteArrayView(entry->d_name));
     }
     ::closedir(dir);
     if (err != 0) {
-        names.clear();
+        entries.files.clear();
+        entries.subfolders.clear();
         return FileError::fromErrno(err, FileError::Subject::Folder);
     }
-    sortNaturally(names);
+    entries.files.squeeze();
+    entries.subfolders.squeeze();
     return {};
 }
 
-} // namespace
-
-QByteArray encodedName(const QString &text)
+void keepMatchingSorted(Names &files, const QString &pattern)
 {
-    return text.toUtf8();
-}
-
-QString decodedName(const QByteArray &bytes)
-{
-    // The common all-ASCII name takes a shorter way.
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return QString::fromUtf8(bytes);
-    }
-    return QString::fromLatin1(bytes);
+    const PatternMatcher matcher(pattern);
+    if (matcher.matchesNothing())
+        files.clear();
+    else if (!matcher.matchesEverything())
+        files.keepIf([&](QByteArrayView bytes) { return matcher.matches(decodedName(bytes)); });
+    sortNaturally(files);
 }
 
 QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
@@ -121,15 +111,22 @@ bool matchesPattern(const QString &name, const QString &pattern)
     return PatternMatcher(pattern).matches(name);
 }
 
-FileError listFiles(const QByteArray &folder, const QString &pattern, std::vector<Name> &names)
+FileError listFiles(const QByteArray &folder, const QString &pattern, Names &names)
 {
-    const PatternMatcher matcher(pattern);
-    return readFolder(folder, Kind::Files, &matcher, names);
+    FolderEntries entries;
+    const FileError error = readFolder(folder, entries);
+    names = std::move(entries.files);
+    keepMatchingSorted(names, pattern);
+    return error;
 }
 
-FileError listSubfolders(const QByteArray &folder, std::vector<Name> &names)
+FileError listSubfolders(const QByteArray &folder, Names &names)
 {
-    return readFolder(folder, Kind::Folders, nullptr, names);
+    FolderEntries entries;
+    const FileError error = readFolder(folder, entries);
+    names = std::move(entries.subfolders);
+    sortNaturally(names);
+    return error;
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "fileerror.h"
 #include "folder.h"
+#include "names.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,20 +12,6 @@
 class QLocale;
 
 namespace platform {
-
-// One entry of a folder listing: the name's bytes as the file system holds them, and the text
-// shown for it (decodedName).
-struct Name
-{
-    QByteArray bytes;
-    QString text;
-};
-
-// File names are bytes. A new name is written as UTF-8, which is also what Qt uses for file
-// names on Linux whatever the locale; a name read from disk keeps its bytes, and its text is
-// decoded as UTF-8 with replacement characters where the bytes are not valid.
-QByteArray encodedName(const QString &text);
-QString decodedName(const QByteArray &bytes);
 
 // A mounted volume a user works in: one entry of the drive list.
 struct Volume
@@ -68,6 +55,7 @@ bool matchesPattern(const QString &name, const QString &pattern);
 // text, where the replacement characters come after every letter.
 bool naturalLess(const Name &a, const Name &b);
 void sortNaturally(std::vector<Name> &names);
+void sortNaturally(Names &names);
 
 // The locale whose collation that order follows. At first the one the environment names for
 // collation (LC_ALL, LC_COLLATE, LANG); English, the collator's root order, where that is C or
@@ -75,11 +63,24 @@ void sortNaturally(std::vector<Name> &names);
 QLocale collationLocale();
 void setCollationLocale(const QLocale &locale);
 
+// What a folder shows, read in one pass: its regular files (and links to them) and its subfolders
+// (and links to folders), hidden (dot) entries left out, in the order the folder gives them. On
+// failure both are left empty.
+struct FolderEntries
+{
+    Names files;
+    Names subfolders;
+};
+FileError readFolder(const QByteArray &folder, FolderEntries &entries);
+
+// What a file list shows of the files read: those whose names match the pattern, in natural order.
+void keepMatchingSorted(Names &files, const QString &pattern);
+
 // The regular files (and links to them) of a folder whose names match the pattern, hidden
 // (dot) files left out, in natural order.
-FileError listFiles(const QByteArray &folder, const QString &pattern, std::vector<Name> &names);
+FileError listFiles(const QByteArray &folder, const QString &pattern, Names &names);
 
 // The subfolders of a folder (and links to folders), hidden ones left out, in natural order.
-FileError listSubfolders(const QByteArray &folder, std::vector<Name> &names);
+FileError listSubfolders(const QByteArray &folder, Names &names);
 
 } // namespace platform

@@ -35,15 +35,19 @@ public:
     explicit Collation(const QLocale &locale);
 
     QLocale locale() const { return m_collator.locale(); }
-    int compare(const Name &a, const Name &b) const; // the collation, then the bytes
-    void sort(std::vector<Name> &names) const;
+    // The collation, then the bytes.
+    int compare(QByteArrayView a, const QString &textA, QByteArrayView b, const QString &textB) const;
+    // Sorts count names, each given by its bytes (bytesAt(i)) and its text (textAt(i)), then hands
+    // place() the order: place(indexAt), indexAt(k) being the index of the name to stand k-th.
+    template <typename BytesAt, typename TextAt, typename Place>
+    void sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) const;
 
 private:
     struct SortEntry;
 
-    bool isPlain(const QByteArray &bytes) const;
-    int compareRanks(const QByteArray &a, const QByteArray &b) const; // both plain
-    SortEntry sortEntry(const QByteArray &bytes, std::uint32_t index) const;
+    bool isPlain(QByteArrayView bytes) const;
+    int compareRanks(QByteArrayView a, QByteArrayView b) const; // both plain
+    SortEntry sortEntry(QByteArrayView bytes, std::uint32_t index) const;
     bool ranksAgreeWithCollator() const;
 
     QCollator m_collator;
@@ -90,7 +94,7 @@ Collation::Collation(const QLocale &locale) : m_collator(locale)
     m_byRank = ranksAgreeWithCollator();
 }
 
-bool Collation::isPlain(const QByteArray &bytes) const
+bool Collation::isPlain(QByteArrayView bytes) const
 {
     qsizetype run = 0;
     for (const char c : bytes) {
@@ -104,7 +108,7 @@ bool Collation::isPlain(const QByteArray &bytes) const
     return true;
 }
 
-int Collation::compareRanks(const QByteArray &a, const QByteArray &b) const
+int Collation::compareRanks(QByteArrayView a, QByteArrayView b) const
 {
     const char *s = a.constData();
     const char *t = b.constData();
@@ -152,7 +156,7 @@ int Collation::compareRanks(const QByteArray &a, const QByteArray &b) const
     return j < n ? -1 : 0;
 }
 
-Collation::SortEntry Collation::sortEntry(const QByteArray &bytes, std::uint32_t index) const
+Collation::SortEntry Collation::sortEntry(QByteArrayView bytes, std::uint32_t index) const
 {
     SortEntry entry;
     entry.index = index;
@@ -233,21 +237,34 @@ bool Collation::ranksAgreeWithCollator() const
     return true;
 }
 
-int Collation::compare(const Name &a, const Name &b) const
+// As QByteArray orders bytes: unsigned, then the shorter first.
+int compareBytes(QByteArrayView a, QByteArrayView b)
 {
-    int order = m_byRank && isPlain(a.bytes) && isPlain(b.bytes) ? compareRanks(a.bytes, b.bytes)
-                                                                 : m_collator.compare(a.text, b.text);
+    const int order = std::memcmp(a.data(), b.data(), size_t(std::min(a.size(), b.size())));
+    if (order != 0)
+        return order;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+int Collation::compare(QByteArrayView a, const QString &textA, QByteArrayView b, const QString &textB) const
+{
+    int order = m_byRank && isPlain(a) && isPlain(b) ? compareRanks(a, b) : m_collator.compare(textA, textB);
     if (order == 0)
-        order = a.bytes.compare(b.bytes);
+        order = compareBytes(a, b);
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-void Collation::sort(std::vector<Name> &names) const
+template <typename BytesAt, typename TextAt, typename Place>
+void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) const
 {
-    if (names.size() < 2)
+    const auto compareAt = [&](size_t a, size_t b) { return compare(bytesAt(a), textAt(a), bytesAt(b), textAt(b)); };
+    if (count < 2)
         return;
-    if (names.size() > UINT32_MAX) {
-        std::sort(names.begin(), names.end(), [this](const Name &a, const Name &b) { return compare(a, b) < 0; });
+    if (count > UINT32_MAX) {
+        std::vector<size_t> order(count);
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareAt(a, b) < 0; });
+        place([&](size_t k) { return order[k]; });
         return;
     }
     // The entries are sorted rather than the names: small, side by side in memory, and most pairs
@@ -256,22 +273,22 @@ void Collation::sort(std::vector<Name> &names) const
     // walks its tables at every comparison. Where they are many, every name gets one, so that
     // they meet the plain names by their keys too.
     std::vector<SortEntry> entries;
-    entries.reserve(names.size());
+    entries.reserve(count);
     size_t collated = 0;
-    for (size_t i = 0; i < names.size(); ++i) {
-        entries.push_back(sortEntry(names[i].bytes, std::uint32_t(i)));
+    for (size_t i = 0; i < count; ++i) {
+        entries.push_back(sortEntry(bytesAt(i), std::uint32_t(i)));
         collated += entries.back().kind == SortEntry::Collated;
     }
-    const bool keyEvery = collated * 8 >= names.size();
+    const bool keyEvery = collated * 8 >= count;
     std::vector<QCollatorSortKey> collatorKeys;
     if (collated > 0) {
-        collatorKeys.reserve(keyEvery ? names.size() : collated);
+        collatorKeys.reserve(keyEvery ? count : collated);
         for (SortEntry &entry : entries) {
             if (!keyEvery && entry.kind != SortEntry::Collated)
                 continue;
             if (!keyEvery)
                 entry.low = collatorKeys.size();
-            collatorKeys.push_back(m_collator.sortKey(names[entry.index].text));
+            collatorKeys.push_back(m_collator.sortKey(textAt(entry.index)));
         }
     }
     const auto collatorKey = [&](const SortEntry &entry) -> const QCollatorSortKey & {
@@ -281,36 +298,19 @@ void Collation::sort(std::vector<Name> &names) const
         const bool plain = a.kind != SortEntry::Collated && b.kind != SortEntry::Collated;
         if (!plain && (keyEvery || (a.kind == SortEntry::Collated && b.kind == SortEntry::Collated))) {
             const int order = collatorKey(a).compare(collatorKey(b));
-            return order != 0 ? order < 0 : names[a.index].bytes < names[b.index].bytes;
+            return order != 0 ? order < 0 : compareBytes(bytesAt(a.index), bytesAt(b.index)) < 0;
         }
         if (!plain)
-            return compare(names[a.index], names[b.index]) < 0;
+            return compareAt(a.index, b.index) < 0;
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        const QByteArray &x = names[a.index].bytes, &y = names[b.index].bytes;
+        const QByteArrayView x = bytesAt(a.index), y = bytesAt(b.index);
         const int order = a.kind == SortEntry::Whole && b.kind == SortEntry::Whole ? 0 : compareRanks(x, y);
-        return order != 0 ? order < 0 : x < y;
+        return order != 0 ? order < 0 : compareBytes(x, y) < 0;
     });
-
-    // Moves each name to its place along the cycles of the order, marking each place done.
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (entries[i].index == i)
-            continue;
-        Name held = std::move(names[i]);
-        size_t to = i;
-        for (;;) {
-            const size_t from = entries[to].index;
-            entries[to].index = std::uint32_t(to);
-            if (from == i) {
-                names[to] = std::move(held);
-                break;
-            }
-            names[to] = std::move(names[from]);
-            to = from;
-        }
-    }
+    place([&](size_t k) { return entries[k].index; });
 }
 
 // Where the environment names no language for collation (C, POSIX), English: the collator's
@@ -351,12 +351,28 @@ void setCollationLocale(const QLocale &locale)
 
 bool naturalLess(const Name &a, const Name &b)
 {
-    return collation().compare(a, b) < 0;
+    return collation().compare(a.bytes, a.text, b.bytes, b.text) < 0;
 }
 
 void sortNaturally(std::vector<Name> &names)
 {
-    collation().sort(names);
+    collation().sort(
+        names.size(), [&](size_t i) { return QByteArrayView(names[i].bytes); },
+        [&](size_t i) -> const QString & { return names[i].text; },
+        [&](auto indexAt) {
+            std::vector<Name> sorted;
+            sorted.reserve(names.size());
+            for (size_t k = 0; k < names.size(); ++k)
+                sorted.push_back(std::move(names[indexAt(k)]));
+            names = std::move(sorted);
+        });
+}
+
+void sortNaturally(Names &names)
+{
+    collation().sort(
+        size_t(names.size()), [&](size_t i) { return names.bytes(qsizetype(i)); },
+        [&](size_t i) { return names.text(qsizetype(i)); }, [&](auto indexAt) { names.reorder(indexAt); });
 }
 
 } // namespace platform

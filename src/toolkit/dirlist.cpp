@@ -19,19 +19,21 @@ class IndentingDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    static int step(const QWidget *view) { return view->fontMetrics().averageCharWidth() * 2; }
+    // Two average characters of the row's font: the option's, which is the view's when there is
+    // one (a delegate may be asked without a widget).
+    static int step(const QStyleOptionViewItem &option) { return option.fontMetrics.averageCharWidth() * 2; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem indented = option;
-        indented.rect.setLeft(option.rect.left() + index.data(LevelRole).toInt() * step(option.widget));
+        indented.rect.setLeft(option.rect.left() + index.data(LevelRole).toInt() * step(option));
         QStyledItemDelegate::paint(painter, indented, index);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.rwidth() += index.data(LevelRole).toInt() * step(option.widget);
+        size.rwidth() += index.data(LevelRole).toInt() * step(option);
         return size;
     }
 };
@@ -69,15 +71,18 @@ DirList::DirList(QWidget *parent) : QListView(parent), m_model(new QStandardItem
 platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUnreadable)
 {
     const QByteArray path = tidyPath(folder);
-    std::vector<platform::Name> subfolders;
-    const platform::FileError error = platform::listSubfolders(path, subfolders);
+    // One read gives the subfolders shown here and the files the file list shows.
+    platform::FolderEntries entries;
+    const platform::FileError error = platform::readFolder(path, entries);
     if (error && ifUnreadable == IfUnreadable::KeepPrevious)
         return error;
+    platform::Names &subfolders = entries.subfolders;
+    platform::sortNaturally(subfolders);
 
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon, nullptr, this);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon, nullptr, this);
     QList<QStandardItem *> rows;
-    rows.reserve(qsizetype(subfolders.size()) + path.count('/') + 1);
+    rows.reserve(subfolders.size() + path.count('/') + 1);
     auto addRow = [&](const QIcon &icon, const QString &text, const QByteArray &rowPath, int level) {
         auto *item = new QStandardItem(icon, text);
         item->setData(rowPath, PathRole);
@@ -98,8 +103,8 @@ platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUn
         }
     }
     const int openRow = int(rows.size()) - 1;
-    for (platform::Name &name : subfolders)
-        addRow(closedIcon, name.text, platform::joinPath(path, name.bytes), level + 1);
+    for (qsizetype i = 0; i < subfolders.size(); ++i)
+        addRow(closedIcon, subfolders.text(i), platform::joinPath(path, subfolders.bytes(i).toByteArray()), level + 1);
 
     m_model->clear();
     m_model->invisibleRootItem()->appendRows(rows);
@@ -108,9 +113,20 @@ platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUn
 
     const bool changed = path != m_path;
     m_path = path;
-    if (changed)
+    if (changed) {
+        // A folder that could not be read shows no files.
+        m_filesRead = error ? platform::Names() : std::move(entries.files);
         emit pathChanged();
+        m_filesRead.reset();
+    }
     return error;
+}
+
+std::optional<platform::Names> DirList::takeFilesRead()
+{
+    std::optional<platform::Names> files = std::move(m_filesRead);
+    m_filesRead.reset();
+    return files;
 }
 
 QByteArray DirList::highlightedPath() const

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "fileerror.h"
+#include "names.h"
 
 #include <QByteArray>
 #include <QListView>
+
+#include <optional>
 
 class QStandardItemModel;
 
@@ -25,6 +28,10 @@ public:
     // path down to it and no subfolders.
     platform::FileError setPath(const QByteArray &folder, IfUnreadable ifUnreadable = IfUnreadable::KeepPrevious);
     QByteArray path() const { return m_path; }
+    // While pathChanged() is emitted: the files of the folder just opened, read in the same pass
+    // as its subfolders, for the one who shows them (given once). Nothing at any other time, so
+    // what is given is never older than the open.
+    std::optional<platform::Names> takeFilesRead();
 
     // The folder of the highlighted row (the open folder when nothing else is highlighted).
     QByteArray highlightedPath() const;
@@ -41,4 +48,5 @@ protected:
 private:
     QStandardItemModel *m_model;
     QByteArray m_path;
+    std::optional<platform::Names> m_filesRead;
 };

@@ -24,10 +24,19 @@ void FileList::setPattern(const QString &pattern)
 
 platform::FileError FileList::refresh()
 {
-    std::vector<platform::Name> names;
+    // The list shown is let go before the folder is read again: a folder of a million names is
+    // never held twice.
+    m_model->clear();
+    platform::Names names;
     const platform::FileError error = platform::listFiles(m_folder, m_pattern, names);
     m_model->setNames(std::move(names)); // empty on failure
     return error;
+}
+
+void FileList::showFiles(platform::Names filesRead)
+{
+    platform::keepMatchingSorted(filesRead, m_pattern);
+    m_model->setNames(std::move(filesRead));
 }
 
 std::vector<int> FileList::selectedRows() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileerror.h"
+#include "names.h"
 
 #include <QByteArray>
 #include <QListView>
@@ -28,6 +29,9 @@ public:
 
     // Reads the folder with the pattern. On failure the list is left empty and the error returned.
     platform::FileError refresh();
+    // Shows the folder's files as read just now with its subfolders (DirList::takeFilesRead), with
+    // the pattern: the same list as refresh() gives, without reading the folder again.
+    void showFiles(platform::Names filesRead);
 
     NameListModel *model() const { return m_model; }
     // The selected rows, ascending.

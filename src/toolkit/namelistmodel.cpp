@@ -27,7 +27,18 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)
         return {};
-    return name(index.row()).text;
+    return m_names.text(stored(index.row()));
+}
+
+qsizetype NameListModel::stored(int row) const
+{
+    qsizetype at = row;
+    for (const auto &[first, size] : m_removedRuns) {
+        if (at < first)
+            break;
+        at += size;
+    }
+    return at;
 }
 
 bool NameListModel::removeRows(int row, int count, const QModelIndex &parent)
@@ -35,35 +46,34 @@ bool NameListModel::removeRows(int row, int count, const QModelIndex &parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > this->count())
         return false;
     beginRemoveRows({}, row, row + count - 1);
-    m_names.erase(m_names.begin() + row, m_names.begin() + row + count);
+    m_names.remove(row, count);
     endRemoveRows();
     return true;
 }
 
-void NameListModel::setNames(std::vector<platform::Name> names)
+void NameListModel::setNames(platform::Names names)
 {
     beginResetModel();
     m_names = std::move(names);
     endResetModel();
 }
 
-void NameListModel::appendNames(std::vector<platform::Name> names)
+void NameListModel::appendNames(platform::Names names)
 {
     if (names.empty())
         return;
     beginInsertRows({}, count(), count() + int(names.size()) - 1);
-    if (m_names.empty()) {
+    if (m_names.empty())
         m_names = std::move(names);
-    } else {
-        m_names.insert(m_names.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
-    }
+    else
+        m_names.append(names);
     endInsertRows();
 }
 
-void NameListModel::appendName(platform::Name name)
+void NameListModel::appendName(const platform::Name &name)
 {
     beginInsertRows({}, count(), count());
-    m_names.push_back(std::move(name));
+    m_names.append(name.bytes);
     endInsertRows();
 }
 
@@ -83,28 +93,22 @@ void NameListModel::removeRowsSorted(const std::vector<int> &sortedRows)
 void NameListModel::removeRunByRun(const std::vector<int> &sortedRows)
 {
     // One removal per run of consecutive rows: the views move their current row and selection
-    // anchor as for any removal. The rows between the runs move up once each: the rows already
-    // passed sit before a gap that the rows still to come are read across.
-    size_t kept = 0; // the rows before the gap
-    size_t next = 0; // the first row after it
+    // anchor as for any removal. The names go from the buffer once, after the last run, in one
+    // pass; until then the rows are read past the runs already removed.
     for (size_t i = 0; i < sortedRows.size();) {
-        const size_t first = size_t(sortedRows[i]);
-        size_t last = first;
-        while (++i < sortedRows.size() && size_t(sortedRows[i]) == last + 1)
+        const int first = sortedRows[i];
+        int last = first;
+        while (++i < sortedRows.size() && sortedRows[i] == last + 1)
             ++last;
-        std::move(m_names.begin() + qsizetype(next), m_names.begin() + qsizetype(first),
-                  m_names.begin() + qsizetype(kept));
-        kept += first - next;
-        m_gapStart = kept;
-        m_gapSize = first - kept;
-        beginRemoveRows({}, int(kept), int(kept + last - first));
-        next = last + 1;
-        m_gapSize = next - kept;
+        const int row = first - int(m_gone); // the run's row as the views now see it
+        beginRemoveRows({}, row, row + last - first);
+        m_removedRuns.emplace_back(first, last - first + 1);
+        m_gone += last - first + 1;
         endRemoveRows();
     }
-    std::move(m_names.begin() + qsizetype(next), m_names.end(), m_names.begin() + qsizetype(kept));
-    m_names.resize(m_names.size() - (next - kept));
-    m_gapStart = m_gapSize = 0;
+    m_names.removeSorted(sortedRows);
+    m_removedRuns.clear();
+    m_gone = 0;
 }
 
 void NameListModel::removeGathered(const std::vector<int> &sortedRows)
@@ -114,14 +118,14 @@ void NameListModel::removeGathered(const std::vector<int> &sortedRows)
     // brought together where the first of them stands (a change of order, which the views follow
     // by their persistent indexes), then removed at once: the rows that stay keep their place in
     // the view, and a current row that goes moves to the row above the first removed one.
-    const size_t first = size_t(sortedRows.front());
-    const size_t gone = sortedRows.size();
+    const int first = sortedRows.front();
+    const int gone = int(sortedRows.size());
     auto newRow = [&](int row) {
         const auto at = std::lower_bound(sortedRows.begin(), sortedRows.end(), row);
-        const size_t before = size_t(at - sortedRows.begin());
+        const int before = int(at - sortedRows.begin());
         if (at != sortedRows.end() && *at == row)
-            return int(first + before);
-        return size_t(row) < first ? row : int(size_t(row) - before + gone);
+            return first + before;
+        return row < first ? row : row - before + gone;
     };
 
     emit layoutAboutToBeChanged();
@@ -131,27 +135,25 @@ void NameListModel::removeGathered(const std::vector<int> &sortedRows)
     for (const QModelIndex &index : from)
         to.append(createIndex(newRow(index.row()), index.column()));
 
-    std::vector<platform::Name> removed;
-    removed.reserve(gone);
-    for (const int row : sortedRows)
-        removed.push_back(std::move(m_names[size_t(row)]));
-    // The rows that stay, from the last one down, close up towards the end.
-    size_t write = m_names.size();
-    auto removedRow = sortedRows.rbegin();
-    for (size_t row = m_names.size(); row-- > first;) {
-        if (removedRow != sortedRows.rend() && size_t(*removedRow) == row) {
+    // The new order: the rows before the first to go, the rows to go, then the rows that stay.
+    std::vector<int> order;
+    order.reserve(size_t(m_names.size()));
+    for (int row = 0; row < first; ++row)
+        order.push_back(row);
+    order.insert(order.end(), sortedRows.begin(), sortedRows.end());
+    auto removedRow = sortedRows.begin();
+    for (int row = first; row < int(m_names.size()); ++row) {
+        if (removedRow != sortedRows.end() && *removedRow == row)
             ++removedRow;
-            continue;
-        }
-        if (--write != row)
-            m_names[write] = std::move(m_names[row]);
+        else
+            order.push_back(row);
     }
-    std::move(removed.begin(), removed.end(), m_names.begin() + qsizetype(first));
+    m_names.reorder([&](size_t k) { return order[k]; });
     changePersistentIndexList(from, to);
     emit layoutChanged();
 
-    beginRemoveRows({}, int(first), int(first + gone - 1));
-    m_names.erase(m_names.begin() + qsizetype(first), m_names.begin() + qsizetype(first + gone));
+    beginRemoveRows({}, first, first + gone - 1);
+    m_names.remove(first, gone);
     endRemoveRows();
 }
 

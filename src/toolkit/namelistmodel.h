@@ -1,13 +1,14 @@
 #pragma once
 
-#include "filesystem.h"
+#include "names.h"
 
 #include <QAbstractListModel>
 
 #include <vector>
 
-// A list of file names (bytes and shown text) for list views, with bulk changes cheap enough for
-// folders of 100,000 files.
+// A list of file names for list views, held as bytes in one buffer (platform::Names); the text a
+// view shows is decoded for the rows it asks for. Bulk changes are cheap enough for folders of a
+// million files.
 class NameListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -21,17 +22,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
-    int count() const { return int(m_names.size() - m_gapSize); }
-    const platform::Name &name(int row) const
-    {
-        return m_names[size_t(row) < m_gapStart ? size_t(row) : size_t(row) + m_gapSize];
-    }
+    int count() const { return int(m_names.size() - m_gone); }
+    QByteArrayView bytes(int row) const { return m_names.bytes(stored(row)); }
+    platform::Name name(int row) const { return m_names.name(stored(row)); }
     // Every row in order; between changes only (not from a view's removal handler).
-    const std::vector<platform::Name> &names() const { return m_names; }
+    const platform::Names &names() const { return m_names; }
 
-    void setNames(std::vector<platform::Name> names); // replaces every row (a model reset)
-    void appendNames(std::vector<platform::Name> names);
-    void appendName(platform::Name name);
+    void setNames(platform::Names names); // replaces every row (a model reset)
+    void appendNames(platform::Names names);
+    void appendName(const platform::Name &name);
     // Removes the given rows, which must be ascending and distinct.
     void removeRowsSorted(const std::vector<int> &sortedRows);
     void clear();
@@ -39,9 +38,11 @@ public:
 private:
     void removeRunByRun(const std::vector<int> &sortedRows);
     void removeGathered(const std::vector<int> &sortedRows);
+    // Where a row's name is stored: while runs of rows are being removed one by one, the names
+    // of the runs already removed are still in the buffer, and the rows after them read past.
+    qsizetype stored(int row) const;
 
-    std::vector<platform::Name> m_names;
-    // While rows are being removed, the rows from m_gapStart on are read m_gapSize further on.
-    size_t m_gapStart = 0;
-    size_t m_gapSize = 0;
+    platform::Names m_names;
+    std::vector<std::pair<int, int>> m_removedRuns; // first stored index, count; in order
+    qsizetype m_gone = 0;                           // rows of m_removedRuns
 };

@@ -30,6 +30,7 @@ private slots:
 
     void startsInTheStartFolder();
     void doubleClickOnAFolder();
+    void aFolderOpenedKeepsThePattern();
     void spaceInTheFolderList_data();
     void spaceInTheFolderList();
     void patternTakesEffectOnClick_data();
@@ -67,8 +68,9 @@ void TestBrowsing::fillRenameList()
 QStringList TestBrowsing::sourceNames() const
 {
     QStringList names;
-    for (const platform::Name &name : m_form->NameList->model()->names())
-        names << name.text;
+    const platform::Names &listed = m_form->NameList->model()->names();
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        names << listed.text(i);
     return names;
 }
 
@@ -95,12 +97,26 @@ void TestBrowsing::startsInTheStartFolder()
 void TestBrowsing::doubleClickOnAFolder()
 {
     fillRenameList();
+    FakeOsScope os;
     UiDriver::doubleClickRow(m_form->Dir1, dirRow("sub"));
     QCOMPARE(m_form->Dir1->path(), m_folder.filePath("sub"));
     QCOMPARE(sourceNames(), QStringList{"inner.txt"});
+    // One read of the folder fills both lists.
+    QCOMPARE(os->count(FakeOs::Call::OpenFolder), 1);
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
     QCOMPARE(m_form->List1->model()->rowCount(), 0);
     QVERIFY(m_form->Renomear->isEnabled());
+}
+
+void TestBrowsing::aFolderOpenedKeepsThePattern()
+{
+    m_form->FiltSt->setText(QStringLiteral("*.DOC"));
+    UiDriver::doubleClickRow(m_form->Dir1, dirRow("sub"));
+    QCOMPARE(sourceNames(), QStringList());
+    const int parent = m_form->Dir1->currentIndex().row() - 1;
+    UiDriver::doubleClickRow(m_form->Dir1, parent);
+    QCOMPARE(m_form->Dir1->path(), m_folder.path());
+    QCOMPARE(sourceNames(), QStringList{"b.doc"});
 }
 
 void TestBrowsing::spaceInTheFolderList_data()
@@ -120,7 +136,9 @@ void TestBrowsing::spaceInTheFolderList()
     m_form->Dir1->setFocus();
     m_form->Dir1->setCurrentIndex(m_form->Dir1->model()->index(row, 0));
     m_folder.makeFiles(QStringList{"new.txt"});
+    FakeOsScope os;
     QTest::keyClick(m_form->Dir1, Qt::Key_Space);
+    QCOMPARE(os->count(FakeOs::Call::OpenFolder), 1);
     QCOMPARE(m_form->Dir1->path(), opened.isEmpty() ? m_folder.path() : m_folder.filePath(opened));
     QCOMPARE(m_form->NameList->folder(), m_form->Dir1->path());
     if (opened.isEmpty())
@@ -165,10 +183,10 @@ void TestBrowsing::namesAsTheyAre()
     const QByteArray latin1("caf\xe9.txt");
     odd.makeFiles(std::vector<QByteArray>{latin1, "plain.txt"});
     QVERIFY(!m_form->Dir1->setPath(odd.path()).failed());
-    const std::vector<platform::Name> &names = m_form->NameList->model()->names();
-    QCOMPARE(names.size(), size_t(2));
-    QCOMPARE(names[0].bytes, latin1);
-    QVERIFY(names[0].text.startsWith(QStringLiteral("caf")));
+    const platform::Names &names = m_form->NameList->model()->names();
+    QCOMPARE(names.size(), 2);
+    QCOMPARE(names.bytes(0), latin1);
+    QVERIFY(names.text(0).startsWith(QStringLiteral("caf")));
 }
 
 void TestBrowsing::vanishedFolderIsReported()

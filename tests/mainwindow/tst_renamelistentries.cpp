@@ -16,6 +16,7 @@ private slots:
     void init() { failOnUnexpectedWarnings(); }
     void namesAreTheirBytes();
     void removedNameCanComeBack();
+    void manyNamesListedOnceEach();
     void columnTooLargeStaysAsItWas();
 };
 
@@ -64,6 +65,48 @@ void TestRenameListEntries::removedNameCanComeBack()
     QCOMPARE(list.count(), 0);
     list.append(named({"A"}));
     QCOMPARE(list.count(), 1);
+}
+
+// Enough names that the index grows and its slots collide: each name stays listed once through
+// transfers that repeat names (within one transfer too), removals and a transfer of them all again.
+void TestRenameListEntries::manyNamesListedOnceEach()
+{
+    QObject owner;
+    RenameList list(&owner);
+    std::vector<QByteArray> expected;
+    platform::Names first; // the files of one folder, into the empty list
+    platform::Names again; // a transfer that repeats them, within itself too
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray name = "IMG_" + QByteArray::number(i % 2000) + ".JPG";
+        again.append(name);
+        if (i < 2000) {
+            first.append(name);
+            expected.push_back(name);
+        }
+    }
+    list.append(first);
+    QCOMPARE(list.names(), expected);
+    list.append(again);
+    QCOMPARE(list.names(), expected);
+
+    std::vector<int> rows;
+    for (int row = 0; row < 2000; row += 7)
+        rows.push_back(row);
+    list.remove(rows);
+    std::vector<QByteArray> removed;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        removed.insert(removed.begin(), expected[size_t(*row)]);
+        expected.erase(expected.begin() + *row);
+    }
+    QCOMPARE(list.names(), expected);
+    for (const QByteArray &name : removed)
+        QVERIFY2(!list.contains(name), name.constData());
+    QVERIFY(list.contains(expected.back()));
+
+    list.append(again); // only the names taken out come back, once each, at the end, in the order given
+    expected.insert(expected.end(), removed.begin(), removed.end());
+    QCOMPARE(list.names(), expected);
+    QCOMPARE(list.entries()->rowCount(), 2000);
 }
 
 void TestRenameListEntries::columnTooLargeStaysAsItWas()

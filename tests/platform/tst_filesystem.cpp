@@ -20,12 +20,18 @@ Name nameOf(const QByteArray &bytes)
     return {bytes, QFile::decodeName(bytes)};
 }
 
-std::vector<QByteArray> bytesOf(const std::vector<Name> &names)
+std::vector<QByteArray> bytesOf(const platform::Names &names)
 {
     std::vector<QByteArray> bytes;
-    for (const Name &name : names)
-        bytes.push_back(name.bytes);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        bytes.push_back(names.bytes(i).toByteArray());
     return bytes;
+}
+
+// A list that a failed or filtered listing must not leave behind.
+platform::Names leftOver()
+{
+    return std::vector<Name>{nameOf("left over")};
 }
 
 void makeLink(const TempFolder &temp, const char *target, const QByteArray &name)
@@ -131,15 +137,15 @@ void TestFileSystem::listFiles()
     makeLink(temp, "nowhere.jpg", "dangling.jpg");
     makeLink(temp, "album.jpg", "folderlink.jpg");
 
-    std::vector<Name> names{nameOf("left over")};
+    platform::Names names = leftOver();
     QVERIFY(!platform::listFiles(temp.path(), "*.jpg", names));
     QCOMPARE(bytesOf(names),
              (std::vector<QByteArray>{"caf\xe9.jpg", "img_1.JPG", "IMG_2.jpg", "IMG_10.jpg", "link.jpg"}));
-    QCOMPARE(names.front().text, u"caf\ufffd.jpg"_qs);
-    QCOMPARE(names.back().text, u"link.jpg"_qs);
+    QCOMPARE(names.text(0), u"caf\ufffd.jpg"_qs);
+    QCOMPARE(names.text(names.size() - 1), u"link.jpg"_qs);
 
     QVERIFY(!platform::listFiles(temp.path(), "*.*", names));
-    QCOMPARE(names.size(), size_t(6));
+    QCOMPARE(names.size(), 6);
     QVERIFY(!platform::listFiles(temp.path(), "*.pdf", names));
     QVERIFY(names.empty());
 }
@@ -156,10 +162,10 @@ void TestFileSystem::listSubfolders()
     makeLink(temp, "file.txt", "filelink");
     makeLink(temp, "gone", "dangling");
 
-    std::vector<Name> names;
+    platform::Names names;
     QVERIFY(!platform::listSubfolders(temp.path(), names));
     QCOMPARE(bytesOf(names), (std::vector<QByteArray>{"alias", "sub9", "Sub10", "\xff\xfe"}));
-    QCOMPARE(names.back().text, u"\ufffd\ufffd"_qs);
+    QCOMPARE(names.text(names.size() - 1), u"\ufffd\ufffd"_qs);
 }
 
 void TestFileSystem::listingAFolderThatCannotBeRead_data()
@@ -187,13 +193,13 @@ void TestFileSystem::listingAFolderThatCannotBeRead()
     if (refusal)
         os->fail(FakeOs::Call::OpenFolder, refusal, -1, temp.filePath(relative));
 
-    std::vector<Name> names{nameOf("left over")};
+    platform::Names names = leftOver();
     const FileError error = platform::listFiles(temp.filePath(relative), "*.*", names);
     QCOMPARE(error.number, number);
     QVERIFY(!error.description.isEmpty());
     QVERIFY(names.empty());
 
-    names = {nameOf("left over")};
+    names = leftOver();
     QCOMPARE(platform::listSubfolders(temp.filePath(relative), names).number, number);
     QVERIFY(names.empty());
 }

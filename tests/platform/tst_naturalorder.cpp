@@ -34,6 +34,14 @@ std::vector<QByteArray> bytesOf(const std::vector<Name> &names)
     return bytes;
 }
 
+std::vector<QByteArray> bytesOf(const platform::Names &names)
+{
+    std::vector<QByteArray> bytes;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        bytes.push_back(names.bytes(i).toByteArray());
+    return bytes;
+}
+
 // Names made of few pieces, so that prefixes, digit runs, case, accents and letters that some
 // languages combine ("aa", "ch") meet often; invalid UTF-8 among them.
 std::vector<QByteArray> mixedNames(int count)
@@ -205,6 +213,10 @@ void TestNaturalOrder::sortAgreesWithTheCollator()
     for (const std::vector<QByteArray> &bytes : {mixed, mostlyAscii}) {
         std::vector<Name> names = namesOf(bytes);
         platform::sortNaturally(names);
+        // The lists the windows show hold their names in one buffer: they sort alike.
+        platform::Names buffer(namesOf(bytes));
+        platform::sortNaturally(buffer);
+        QCOMPARE(bytesOf(buffer), bytesOf(names));
 
         std::vector<QByteArray> sorted = bytesOf(names), expected = bytes;
         std::sort(sorted.begin(), sorted.end());

@@ -3,8 +3,10 @@
 #include "tempfolder.h"
 #include "uidriver.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTest>
 
 namespace {
@@ -57,6 +59,7 @@ private slots:
 
     void showsTheTreeAroundTheOpenFolder();
     void indentsEachLevel();
+    void indentsWithoutAWidget();
     void doubleClickOpensAFolder();
     void arrowKeysMoveTheHighlightOnly();
     void spaceIsLeftToTheWindow();
@@ -131,6 +134,36 @@ void TestDirList::indentsEachLevel()
     // Subfolders share one level.
     const int last = m_list->model()->rowCount() - 1;
     QCOMPARE(paintedLeft(shot, m_list->visualRect(m_list->model()->index(last, 0)), background), previous);
+}
+
+// A delegate may be asked to size and paint a row with no widget in the option (a proxy style, a
+// printing or accessibility client): the indentation then comes from the option's own font.
+void TestDirList::indentsWithoutAWidget()
+{
+    QVERIFY(!m_list->setPath(m_open));
+    QStyleOptionViewItem option;
+    option.initFrom(m_list.get());
+    option.widget = nullptr;
+    option.rect = QRect(0, 0, 300, 40);
+    const int step = option.fontMetrics.averageCharWidth() * 2;
+    const int levels = int(chainTo(m_open).size()); // of a subfolder: one below the open folder
+    const QModelIndex subfolder = m_list->model()->index(m_list->model()->rowCount() - 1, 0);
+
+    QAbstractItemDelegate *delegate = m_list->itemDelegate();
+    const QStyledItemDelegate plain;
+    QCOMPARE(delegate->sizeHint(option, subfolder).width(), plain.sizeHint(option, subfolder).width() + levels * step);
+
+    const auto paintedBy = [&](const QAbstractItemDelegate &painting) {
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painting.paint(&painter, option, subfolder);
+        painter.end();
+        return paintedLeft(image, image.rect(), qRgb(255, 255, 255));
+    };
+    const int plainLeft = paintedBy(plain);
+    QVERIFY(plainLeft >= 0);
+    QCOMPARE(paintedBy(*delegate), plainLeft + levels * step);
 }
 
 void TestDirList::doubleClickOpensAFolder()

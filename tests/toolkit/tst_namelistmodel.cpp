@@ -96,9 +96,8 @@ void TestNameListModel::removesSortedRows()
     }
     QCOMPARE(model.count(), int(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
-        if (model.names()[i].bytes != expected[i])
-            QFAIL(
-                qPrintable(QStringLiteral("row %1 holds %2").arg(i).arg(QString::fromLatin1(model.names()[i].bytes))));
+        if (model.bytes(int(i)) != expected[i])
+            QFAIL(qPrintable(QStringLiteral("row %1 holds %2").arg(i).arg(QString::fromLatin1(model.bytes(int(i))))));
     }
 }
 

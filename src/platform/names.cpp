@@ -1,0 +1,96 @@
+#include "names.h"
+
+namespace platform {
+
+QByteArray encodedName(const QString &text)
+{
+    return text.toUtf8();
+}
+
+QString decodedName(QByteArrayView bytes)
+{
+    // The common all-ASCII name takes a shorter way.
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(bytes);
+    }
+    return QString::fromLatin1(bytes);
+}
+
+Names::Names(const std::vector<Name> &names)
+{
+    m_spans.reserve(names.size());
+    for (const Name &name : names)
+        append(name.bytes);
+}
+
+void Names::append(QByteArrayView bytes)
+{
+    m_spans.push_back({m_bytes.size(), bytes.size()});
+    m_bytes.append(bytes);
+}
+
+void Names::append(const Names &names)
+{
+    m_bytes.reserve(m_bytes.size() + names.m_bytes.size());
+    m_spans.reserve(m_spans.size() + names.m_spans.size());
+    for (qsizetype i = 0; i < names.size(); ++i)
+        append(names.bytes(i));
+}
+
+void Names::clear()
+{
+    m_bytes = QByteArray();
+    m_spans = std::vector<Span>();
+}
+
+void Names::squeeze()
+{
+    m_bytes.squeeze();
+    m_spans.shrink_to_fit();
+}
+
+void Names::remove(qsizetype first, qsizetype count)
+{
+    m_spans.erase(m_spans.begin() + first, m_spans.begin() + first + count);
+    compactIfSparse();
+}
+
+void Names::removeSorted(const std::vector<int> &sortedRows)
+{
+    size_t next = 0, kept = 0;
+    for (size_t row = 0; row < m_spans.size(); ++row) {
+        if (next < sortedRows.size() && size_t(sortedRows[next]) == row) {
+            ++next;
+            continue;
+        }
+        m_spans[kept++] = m_spans[row];
+    }
+    m_spans.resize(kept);
+    compactIfSparse();
+}
+
+// The bytes of names taken out stay in the buffer until they are more than half of it: a list
+// that loses and gains names again and again does not grow without end.
+void Names::compactIfSparse()
+{
+    if (m_spans.empty()) {
+        clear();
+        return;
+    }
+    qsizetype used = 0;
+    for (const Span &span : m_spans)
+        used += span.size;
+    if (used * 2 >= m_bytes.size())
+        return;
+    QByteArray bytes;
+    bytes.reserve(used);
+    for (Span &span : m_spans) {
+        const qsizetype start = bytes.size();
+        bytes.append(m_bytes.constData() + span.start, span.size);
+        span.start = start;
+    }
+    m_bytes = std::move(bytes);
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+namespace platform {
+
+// One entry of a folder listing: the name's bytes as the file system holds them, and the text
+// shown for it (decodedName).
+struct Name
+{
+    QByteArray bytes;
+    QString text;
+};
+
+// File names are bytes. A new name is written as UTF-8, which is also what Qt uses for file
+// names on Linux whatever the locale; a name read from disk keeps its bytes, and its text is
+// decoded as UTF-8 with replacement characters where the bytes are not valid.
+QByteArray encodedName(const QString &text);
+QString decodedName(QByteArrayView bytes);
+
+// A list of file names held in one buffer: every name's bytes back to back, and where each one
+// is. A folder of a million files costs two allocations rather than two for every name; the
+// text shown for a name is decoded only when it is asked for (a list view asks for the rows it
+// shows).
+class Names
+{
+public:
+    Names() = default;
+    // The same names in one buffer (their texts are their bytes' own), so a list of names may be
+    // given wherever Names are taken.
+    Names(const std::vector<Name> &names);
+
+    qsizetype size() const { return qsizetype(m_spans.size()); }
+    bool empty() const { return m_spans.empty(); }
+    QByteArrayView bytes(qsizetype i) const
+    {
+        const Span &span = m_spans[size_t(i)];
+        return QByteArrayView(m_bytes.constData() + span.start, span.size);
+    }
+    QString text(qsizetype i) const { return decodedName(bytes(i)); }
+    Name name(qsizetype i) const { return {bytes(i).toByteArray(), text(i)}; }
+
+    void append(QByteArrayView bytes);
+    void append(const Names &names); // every name of names, in their order
+    void clear();
+    // Gives back what the buffers hold beyond the names, once a list is complete.
+    void squeeze();
+    // Keeps the names for which keep(bytes) is true, in their order; keep is asked once for each
+    // name, from the first.
+    template <typename Keep> void keepIf(Keep keep);
+    void remove(qsizetype first, qsizetype count);
+    // Keeps the names whose indexes are not in sortedRows (ascending, distinct), in their order.
+    void removeSorted(const std::vector<int> &sortedRows);
+    // Puts the names in a new order: indexAt(k) is the index of the name to stand k-th.
+    template <typename IndexAt> void reorder(IndexAt indexAt);
+
+private:
+    struct Span
+    {
+        qsizetype start;
+        qsizetype size;
+    };
+
+    void compactIfSparse();
+
+    QByteArray m_bytes;
+    std::vector<Span> m_spans;
+};
+
+template <typename Keep> void Names::keepIf(Keep keep)
+{
+    std::erase_if(m_spans,
+                  [&](const Span &span) { return !keep(QByteArrayView(m_bytes.constData() + span.start, span.size)); });
+    compactIfSparse();
+}
+
+template <typename IndexAt> void Names::reorder(IndexAt indexAt)
+{
+    std::vector<Span> spans;
+    spans.reserve(m_spans.size());
+    for (size_t k = 0; k < m_spans.size(); ++k)
+        spans.push_back(m_spans[size_t(indexAt(k))]);
+    m_spans = std::move(spans);
+}
+
+} // namespace platform

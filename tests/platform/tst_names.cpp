@@ -1,0 +1,83 @@
+#include "names.h"
+
+#include <QTest>
+
+using platform::Names;
+
+namespace {
+
+std::vector<QByteArray> bytesOf(const Names &names)
+{
+    std::vector<QByteArray> bytes;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        bytes.push_back(names.bytes(i).toByteArray());
+    return bytes;
+}
+
+} // namespace
+
+class TestNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keepsEachNamesBytes();
+    void takingOutKeepsTheOthersInOrder();
+};
+
+// Names side by side in one buffer stay apart, whatever bytes they hold; the text is decoded
+// from the bytes alone.
+void TestNames::keepsEachNamesBytes()
+{
+    Names names;
+    const std::vector<QByteArray> bytes{"a.txt", "caf\xe9.jpg", "caf\xc3\xa9.jpg", "b", "\xff\xfe"};
+    for (const QByteArray &name : bytes)
+        names.append(name);
+    QCOMPARE(bytesOf(names), bytes);
+    QCOMPARE(names.text(1), u"caf\ufffd.jpg"_qs);
+    QCOMPARE(names.text(2), u"caf\u00e9.jpg"_qs);
+    QCOMPARE(names.name(4).bytes, QByteArray("\xff\xfe"));
+    QCOMPARE(names.name(4).text, u"\ufffd\ufffd"_qs);
+
+    Names copy;
+    copy.append(names);
+    copy.append(names);
+    QCOMPARE(copy.size(), 10);
+    QCOMPARE(copy.bytes(9), QByteArrayView("\xff\xfe"));
+}
+
+// Removing by rows, by a range and by a test, over and over: the buffer is compacted on the way,
+// and every name left is still its own.
+void TestNames::takingOutKeepsTheOthersInOrder()
+{
+    Names names;
+    std::vector<QByteArray> expected;
+    for (int i = 0; i < 1000; ++i) {
+        expected.push_back("file" + QByteArray::number(i));
+        names.append(expected.back());
+    }
+    for (int round = 0; round < 4; ++round) {
+        std::vector<int> rows;
+        for (int row = 0; row < names.size(); row += 3)
+            rows.push_back(row);
+        names.removeSorted(rows);
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            expected.erase(expected.begin() + *row);
+        QCOMPARE(bytesOf(names), expected);
+
+        names.remove(1, 2);
+        expected.erase(expected.begin() + 1, expected.begin() + 3);
+        names.keepIf([](QByteArrayView bytes) { return !bytes.endsWith("7"); });
+        std::erase_if(expected, [](const QByteArray &bytes) { return bytes.endsWith("7"); });
+        const QByteArray added = "new" + QByteArray::number(round);
+        names.append(added);
+        expected.push_back(added);
+        QCOMPARE(bytesOf(names), expected);
+    }
+    names.removeSorted({0});
+    names.remove(0, names.size() - 1);
+    QCOMPARE(bytesOf(names), std::vector<QByteArray>{"new3"});
+}
+
+QTEST_GUILESS_MAIN(TestNames)
+#include "tst_names.moc"
