@@ -685,7 +685,8 @@ void printTable(const std::vector<Result> &results)
 {
     std::printf("%-38s", "median (min-max), ms");
     for (const Result &r : results)
-        std::printf(" | %28s", ("n=" + std::to_string(r.n) + " " + r.fs).c_str());
+        std::printf(" | %28s",
+                    ("n=" + std::to_string(r.n) + " " + r.fs + (r.fs != r.fsWanted ? ", not " + r.fsWanted : "")).c_str());
     std::printf("\n");
     const auto line = [&](const char *label, const std::function<std::optional<Spread>(const Result &)> &value,
                           const char *format) {
