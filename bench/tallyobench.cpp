@@ -86,7 +86,8 @@ std::string targetName(long i)
 // ---------------------------------------------------------------------------------------------
 // Folders and listings
 
-// A folder of N empty files, removed with everything in it when it goes.
+// A folder of N empty files, removed with the files in it when it goes (and when making it fails
+// half-way, as on a full volume).
 class BenchFolder
 {
 public:
@@ -97,12 +98,22 @@ public:
         for (long i = 1; i <= n; ++i) {
             const std::string file = m_path + "/" + sourceName(i, n);
             const int fd = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0)
-                fail("cannot make " + file + ": " + std::strerror(errno));
+            if (fd < 0) {
+                const std::string error = std::strerror(errno);
+                removeFiles();
+                fail("cannot make " + file + ": " + error);
+            }
             close(fd);
         }
     }
-    ~BenchFolder()
+    ~BenchFolder() { removeFiles(); }
+    BenchFolder(const BenchFolder &) = delete;
+    BenchFolder &operator=(const BenchFolder &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+private:
+    void removeFiles()
     {
         if (DIR *dir = opendir(m_path.c_str())) {
             while (const dirent *entry = readdir(dir)) {
@@ -113,12 +124,7 @@ public:
         }
         rmdir(m_path.c_str());
     }
-    BenchFolder(const BenchFolder &) = delete;
-    BenchFolder &operator=(const BenchFolder &) = delete;
 
-    const std::string &path() const { return m_path; }
-
-private:
     std::string m_path;
 };
 
@@ -581,10 +587,9 @@ Figures windowInChild(const std::string &repetitionFolder, long n)
 // window's and perl's renames compared with the bare ones by inode.
 Figures repetition(const std::string &root, long n, int number, const std::vector<Tool> &tools, const QString &perl)
 {
-    const std::string folder = root + "/repetition-" + std::to_string(number);
-    if (mkdir(folder.c_str(), 0700) != 0)
-        fail("cannot make " + folder + ": " + std::strerror(errno));
-    std::map<Tool, std::unique_ptr<BenchFolder>> folders;
+    const BenchFolder repetitionFolder(root + "/repetition-" + std::to_string(number), 0);
+    const std::string &folder = repetitionFolder.path();
+    std::map<Tool, std::unique_ptr<BenchFolder>> folders; // removed before the folder that holds them
     std::map<Tool, std::vector<Entry>> before;
     const std::map<Tool, const char *> names{{Tool::Window, "window"}, {Tool::Floor, "floor"}, {Tool::Perl, "perl"}};
     progress("repetition " + std::to_string(number + 1) + ": making the files");
@@ -612,8 +617,6 @@ Figures repetition(const std::string &root, long n, int number, const std::vecto
         if (tool != Tool::Floor)
             compareWithFloor(names.at(tool), before[tool], inodes(folders[tool]->path()), floorRenames);
     }
-    folders.clear();
-    rmdir(folder.c_str());
     return figures;
 }
 
