@@ -36,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -583,6 +584,18 @@ Figures windowInChild(const std::string &repetitionFolder, long n)
     return figures;
 }
 
+// Calls f for each tool at once, in threads of its own: a million files made or removed in each
+// folder in turn takes minutes. Untimed work only.
+template <typename F>
+void eachAtOnce(const std::vector<Tool> &tools, F f)
+{
+    std::vector<std::future<void>> done;
+    for (Tool tool : tools)
+        done.push_back(std::async(std::launch::async, f, tool));
+    for (std::future<void> &d : done)
+        d.get();
+}
+
 // One repetition: a fresh folder per tool, the tools in turn from the one given, then the
 // window's and perl's renames compared with the bare ones by inode.
 Figures repetition(const std::string &root, long n, int number, const std::vector<Tool> &tools, const QString &perl)
@@ -594,9 +607,13 @@ Figures repetition(const std::string &root, long n, int number, const std::vecto
     const std::map<Tool, const char *> names{{Tool::Window, "window"}, {Tool::Floor, "floor"}, {Tool::Perl, "perl"}};
     progress("repetition " + std::to_string(number + 1) + ": making the files");
     for (Tool tool : tools) {
-        folders[tool] = std::make_unique<BenchFolder>(folder + "/" + names.at(tool), n);
-        before[tool] = inodes(folders[tool]->path());
+        folders[tool];
+        before[tool];
     }
+    eachAtOnce(tools, [&](Tool tool) {
+        folders.at(tool) = std::make_unique<BenchFolder>(folder + "/" + names.at(tool), n);
+        before.at(tool) = inodes(folders.at(tool)->path());
+    });
 
     Figures figures;
     for (Tool tool : tools) {
@@ -617,6 +634,7 @@ Figures repetition(const std::string &root, long n, int number, const std::vecto
         if (tool != Tool::Floor)
             compareWithFloor(names.at(tool), before[tool], inodes(folders[tool]->path()), floorRenames);
     }
+    eachAtOnce(tools, [&](Tool tool) { folders.at(tool).reset(); });
     return figures;
 }
 
