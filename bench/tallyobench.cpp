@@ -131,8 +131,7 @@ private:
 
 // Calls f for every file of a folder that the file list shows: hidden names and anything but
 // files are left out (a name whose type the folder does not say is kept, as a link to a file is).
-template <typename F>
-void forEachFile(const std::string &path, F f)
+template <typename F> void forEachFile(const std::string &path, F f)
 {
     DIR *dir = opendir(path.c_str());
     if (!dir)
@@ -213,8 +212,7 @@ void compareWithFloor(const std::string &who, const std::vector<Entry> &before, 
                       const Renames &floorRenames)
 {
     if (after.size() != before.size())
-        fail(who + ": " + std::to_string(before.size()) + " files before, " + std::to_string(after.size()) +
-             " after");
+        fail(who + ": " + std::to_string(before.size()) + " files before, " + std::to_string(after.size()) + " after");
     const Renames renames = renamesDone(before, after);
     for (size_t i = 0; i < renames.size(); ++i) {
         if (renames[i] != floorRenames[i])
@@ -324,7 +322,8 @@ void click(QWidget *control, Qt::KeyboardModifiers modifiers = {})
 void checkFileList(SelectForm &form, long n, long renamed, const char *when)
 {
     const auto fileList = [&](long i) { return i <= renamed ? targetName(i) : sourceName(i, n); };
-    if (rows(form.NameList) != n || row(form.NameList, 0) != fileList(1) || row(form.NameList, int(n) - 1) != fileList(n))
+    if (rows(form.NameList) != n || row(form.NameList, 0) != fileList(1) ||
+        row(form.NameList, int(n) - 1) != fileList(n))
         fail(std::string(when) + " the file list shows " + std::to_string(rows(form.NameList)) + " files, from " +
              (rows(form.NameList) ? row(form.NameList, 0) : "") + ", not " + std::to_string(n));
 }
@@ -365,9 +364,9 @@ enum class Tool { Window, Floor, Perl };
 struct Context
 {
     long n = 0;
-    std::string folder;          // the tool's fresh folder of n files
-    SelectForm *form = nullptr;  // the window's
-    QString perl;                // perl's rename
+    std::string folder;         // the tool's fresh folder of n files
+    SelectForm *form = nullptr; // the window's
+    QString perl;               // perl's rename
 };
 
 // The window. It starts in the folder above its own, whose row the open double-clicks.
@@ -586,8 +585,7 @@ Figures windowInChild(const std::string &repetitionFolder, long n)
 
 // Calls f for each tool at once, in threads of its own: a million files made or removed in each
 // folder in turn takes minutes. Untimed work only.
-template <typename F>
-void eachAtOnce(const std::vector<Tool> &tools, F f)
+template <typename F> void eachAtOnce(const std::vector<Tool> &tools, F f)
 {
     std::vector<std::future<void>> done;
     for (Tool tool : tools)
@@ -706,8 +704,9 @@ void printTable(const std::vector<Result> &results)
 {
     std::printf("%-38s", "median (min-max), ms");
     for (const Result &r : results)
-        std::printf(" | %28s",
-                    ("n=" + std::to_string(r.n) + " " + r.fs + (r.fs != r.fsWanted ? ", not " + r.fsWanted : "")).c_str());
+        std::printf(
+            " | %28s",
+            ("n=" + std::to_string(r.n) + " " + r.fs + (r.fs != r.fsWanted ? ", not " + r.fsWanted : "")).c_str());
     std::printf("\n");
     const auto line = [&](const char *label, const std::function<std::optional<Spread>(const Result &)> &value,
                           const char *format) {
@@ -721,16 +720,18 @@ void printTable(const std::vector<Result> &results)
         std::printf("\n");
     };
     for (const Step &step : Steps) {
-        line(step.label,
-             [&](const Result &r) { return r.has(step.key) ? std::optional(r.spread(step.key)) : std::nullopt; },
-             "%.1f (%.1f-%.1f)");
+        line(
+            step.label,
+            [&](const Result &r) { return r.has(step.key) ? std::optional(r.spread(step.key)) : std::nullopt; },
+            "%.1f (%.1f-%.1f)");
     }
     for (const Ratio &ratio : Ratios) {
-        line(ratio.label,
-             [&](const Result &r) {
-                 return r.has(ratio.over) && r.has(ratio.under) ? std::optional(r.ratio(ratio)) : std::nullopt;
-             },
-             "%.2f (%.2f-%.2f)");
+        line(
+            ratio.label,
+            [&](const Result &r) {
+                return r.has(ratio.over) && r.has(ratio.under) ? std::optional(r.ratio(ratio)) : std::nullopt;
+            },
+            "%.2f (%.2f-%.2f)");
     }
 }
 
@@ -745,8 +746,8 @@ public:
     explicit BenchRoot(const std::string &given)
     {
         const std::string tmp = QStandardPaths::writableLocation(QStandardPaths::TempLocation).toStdString();
-        const std::vector<std::string> bases = given.empty() ? std::vector<std::string>{"/dev/shm", tmp}
-                                                             : std::vector<std::string>{given};
+        const std::vector<std::string> bases =
+            given.empty() ? std::vector<std::string>{"/dev/shm", tmp} : std::vector<std::string>{given};
         for (const std::string &base : bases) {
             std::string pattern = base + "/tallyo-bench-XXXXXX";
             if (access(base.c_str(), W_OK) == 0 && mkdtemp(pattern.data())) {
@@ -776,8 +777,8 @@ Result measure(long n, const std::string &rootFolder, const std::string &fsWante
     result.fsWanted = fsWanted;
     std::fprintf(stderr, "n = %ld in %s (%s)\n", n, root.path().c_str(), result.fs.c_str());
     if (!check && result.fs != fsWanted)
-        std::fprintf(stderr, "tallyo-bench: %s wanted, but the folder is on %s: measuring there\n",
-                     fsWanted.c_str(), result.fs.c_str());
+        std::fprintf(stderr, "tallyo-bench: %s wanted, but the folder is on %s: measuring there\n", fsWanted.c_str(),
+                     result.fs.c_str());
 
     const QString perl = check ? QString() : perlRename();
     if (!check && perl.isEmpty())
