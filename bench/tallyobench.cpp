@@ -350,6 +350,8 @@ long peakResidentKb()
 // The steps
 
 // The only timing there is: a sync first, so that no step pays for the writes of the one before.
+// Caches are left alone: dropping them would slow everything else on the machine, and a tmpfs
+// holds its files in them anyway.
 double timed(const std::function<void()> &work)
 {
     sync();
