@@ -50,6 +50,7 @@
 #include <linux/magic.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -741,18 +742,24 @@ void printTable(const std::vector<Result> &results)
 // Command line
 
 // The folder the repetitions work in: a fresh one in the folder given, else on /dev/shm where it
-// is writable, so that the disk does not decide the figures, else in the temporary folder.
+// is writable and has room for the files, so that the disk does not decide the figures, else in
+// the temporary folder.
 class BenchRoot
 {
 public:
-    explicit BenchRoot(const std::string &given)
+    BenchRoot(const std::string &given, long files)
     {
         const std::string tmp = QStandardPaths::writableLocation(QStandardPaths::TempLocation).toStdString();
         const std::vector<std::string> bases =
             given.empty() ? std::vector<std::string>{"/dev/shm", tmp} : std::vector<std::string>{given};
+        const auto hasRoom = [&](const std::string &base) {
+            struct statvfs info;
+            return !given.empty() || base == tmp ||
+                   (statvfs(base.c_str(), &info) == 0 && info.f_favail >= fsfilcnt_t(files));
+        };
         for (const std::string &base : bases) {
             std::string pattern = base + "/tallyo-bench-XXXXXX";
-            if (access(base.c_str(), W_OK) == 0 && mkdtemp(pattern.data())) {
+            if (access(base.c_str(), W_OK) == 0 && hasRoom(base) && mkdtemp(pattern.data())) {
                 m_path = pattern;
                 break;
             }
@@ -772,7 +779,11 @@ private:
 
 Result measure(long n, const std::string &rootFolder, const std::string &fsWanted, bool check)
 {
-    const BenchRoot root(rootFolder);
+    const QString perl = check ? QString() : perlRename();
+    std::vector<Tool> tools{Tool::Window, Tool::Floor};
+    if (!perl.isEmpty())
+        tools.push_back(Tool::Perl);
+    const BenchRoot root(rootFolder, long(tools.size()) * n + 100);
     Result result;
     result.n = n;
     result.fs = fileSystemOf(root.path());
@@ -782,12 +793,8 @@ Result measure(long n, const std::string &rootFolder, const std::string &fsWante
         std::fprintf(stderr, "tallyo-bench: %s wanted, but the folder is on %s: measuring there\n", fsWanted.c_str(),
                      result.fs.c_str());
 
-    const QString perl = check ? QString() : perlRename();
     if (!check && perl.isEmpty())
         std::fprintf(stderr, "tallyo-bench: perl's rename is not installed; measuring without it\n");
-    std::vector<Tool> tools{Tool::Window, Tool::Floor};
-    if (!perl.isEmpty())
-        tools.push_back(Tool::Perl);
     const int repetitions = check ? 1 : Repetitions;
     for (int i = 0; i < repetitions; ++i)
         result.repetitions.push_back(repetition(root.path(), n, i, rotated(tools, i), perl));
