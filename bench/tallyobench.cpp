@@ -1,17 +1,24 @@
-// Measures the main window's operations on a folder of N files against the bare system calls
-// that do the same work, and against perl's rename doing the same renames.
+// Times what a user of the main window waits for on a folder of N files, against the bare system
+// calls that do the same work (the floors) and against perl's rename doing the same renames.
 //
-//   tallyo-bench N...        one fresh process per N (so peak memory is that N's), a table, then
-//                            one JSON line for the whole run
-//   tallyo-bench --one N     one N in this process: progress on stderr, a JSON object on stdout
-//   tallyo-bench --check N   renames N files through the window and compares the result with the
-//                            bare renames; prints no timings, exits non-zero on any difference
+//   tallyo-bench [--root DIR] [--fs NAME] N...   five repetitions per N, a table, then one JSON
+//                                               line for the whole run
+//   tallyo-bench [--root DIR] --check N          renames N files through the window and compares
+//                                               the result with the bare renames by inode; prints
+//                                               no timings, exits non-zero on any difference
+//   tallyo-bench --window DIR N                  the window's steps of one repetition on DIR/window
+//                                               (the harness starts it): a JSON object on stdout
+//
+// Each repetition makes fresh folders, one per tool (the window, the floors, perl), then lets the
+// tools work in turn, the order rotated from one repetition to the next. The window works in a
+// process of its own, so that its peak memory is that of one use: open, SELECT, run, re-read.
 #include "dirlist.h"
 #include "extension.h"
 #include "filelist.h"
+#include "filesystem.h"
 #include "selectform.h"
 
-#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,10 +30,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,8 +49,8 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <stdio.h>
-#include <strings.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -47,43 +58,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double msSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 [[noreturn]] void fail(const std::string &what)
 {
     throw std::runtime_error(what);
 }
 
-struct Entry
+void progress(const std::string &what)
 {
-    std::string name;
-    ino_t inode;
-};
-
-// The bare listing the window's re-read is held against: readdir, then a case-insensitive sort.
-// Hidden names and anything but files are left out, as the file list does.
-std::vector<Entry> readFolder(const std::string &path)
-{
-    DIR *dir = opendir(path.c_str());
-    if (!dir)
-        fail("cannot list " + path + ": " + std::strerror(errno));
-    std::vector<Entry> entries;
-    while (const dirent *entry = readdir(dir)) {
-        if (entry->d_name[0] == '.' || (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN))
-            continue;
-        entries.push_back({entry->d_name, entry->d_ino});
-    }
-    closedir(dir);
-    std::sort(entries.begin(), entries.end(),
-              [](const Entry &a, const Entry &b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; });
-    return entries;
+    std::fprintf(stderr, "  %s\n", what.c_str());
 }
 
-// Names whose digits all have the same width, so that the window's natural order and the floor's
-// case-insensitive order are the same order.
+// Names whose digits all have the same width, in natural order as i grows.
 std::string sourceName(long i, long n)
 {
     const std::string digits = std::to_string(i);
@@ -92,7 +77,7 @@ std::string sourceName(long i, long n)
 }
 
 // What the window makes of the i-th file (from 1) with its creation values: prefix UNTITLED,
-// start 0001, increment 0001, "*" keeping the extension.
+// start 0001, increment 0001, "*" keeping the extension. Also in natural order as i grows.
 std::string targetName(long i)
 {
     char text[64];
@@ -100,99 +85,122 @@ std::string targetName(long i)
     return text;
 }
 
-// A folder of N empty files, removed with everything in it when it goes.
+// ---------------------------------------------------------------------------------------------
+// Folders and listings
+
+// A folder of N empty files, removed with the files in it when it goes (and when making it fails
+// half-way, as on a full volume).
 class BenchFolder
 {
 public:
-    BenchFolder(const std::string &parent, const char *name, long n) : m_path(parent + "/" + name)
+    BenchFolder(const std::string &path, long n) : m_path(path)
     {
         if (mkdir(m_path.c_str(), 0700) != 0)
             fail("cannot make " + m_path + ": " + std::strerror(errno));
         for (long i = 1; i <= n; ++i) {
             const std::string file = m_path + "/" + sourceName(i, n);
             const int fd = open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-            if (fd < 0)
-                fail("cannot make " + file + ": " + std::strerror(errno));
+            if (fd < 0) {
+                const std::string error = std::strerror(errno);
+                removeFiles();
+                fail("cannot make " + file + ": " + error);
+            }
             close(fd);
         }
     }
-    ~BenchFolder()
-    {
-        if (DIR *dir = opendir(m_path.c_str())) {
-            while (const dirent *entry = readdir(dir)) {
-                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                    unlink((m_path + "/" + entry->d_name).c_str());
-            }
-            closedir(dir);
-        }
-        rmdir(m_path.c_str());
-    }
+    ~BenchFolder() { removeFiles(); }
     BenchFolder(const BenchFolder &) = delete;
     BenchFolder &operator=(const BenchFolder &) = delete;
 
     const std::string &path() const { return m_path; }
 
 private:
-    std::string m_path;
-};
-
-// The folder that holds the bench folders: on a tmpfs where one is writable, so that the disk
-// does not decide the figures, else in the temporary folder.
-class BenchRoot
-{
-public:
-    BenchRoot()
+    void removeFiles()
     {
-        const std::string tmp = QStandardPaths::writableLocation(QStandardPaths::TempLocation).toStdString();
-        for (const std::string &base : {std::string("/dev/shm"), tmp}) {
-            std::string pattern = base + "/tallyo-bench-XXXXXX";
-            if (access(base.c_str(), W_OK) == 0 && mkdtemp(pattern.data())) {
-                m_path = pattern;
-                break;
+        if (DIR *dir = opendir(m_path.c_str())) {
+            while (const dirent *entry = readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    unlinkat(dirfd(dir), entry->d_name, 0);
             }
+            closedir(dir);
         }
-        if (m_path.empty())
-            fail("no writable folder for the bench");
-    }
-    ~BenchRoot() { rmdir(m_path.c_str()); }
-    BenchRoot(const BenchRoot &) = delete;
-    BenchRoot &operator=(const BenchRoot &) = delete;
-
-    const std::string &path() const { return m_path; }
-
-    std::string fileSystem() const
-    {
-        struct statfs info;
-        if (statfs(m_path.c_str(), &info) != 0)
-            return "tmp";
-        switch (info.f_type) {
-        case TMPFS_MAGIC:
-            return "tmpfs";
-        case EXT4_SUPER_MAGIC:
-            return "ext4";
-        case XFS_SUPER_MAGIC:
-            return "xfs";
-        case BTRFS_SUPER_MAGIC:
-            return "btrfs";
-        case OVERLAYFS_SUPER_MAGIC:
-            return "overlay";
-        default:
-            return "tmp";
-        }
+        rmdir(m_path.c_str());
     }
 
-private:
     std::string m_path;
 };
+
+// Calls f for every file of a folder that the file list shows: hidden names and anything but
+// files are left out (a name whose type the folder does not say is kept, as a link to a file is).
+template <typename F> void forEachFile(const std::string &path, F f)
+{
+    DIR *dir = opendir(path.c_str());
+    if (!dir)
+        fail("cannot list " + path + ": " + std::strerror(errno));
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] != '.' && (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN))
+            f(*entry);
+    }
+    closedir(dir);
+}
+
+bool isPrintableAscii(const char *name)
+{
+    for (const char *c = name; *c; ++c) {
+        if (*c < ' ' || *c > '~')
+            return false;
+    }
+    return true;
+}
+
+// The floor of a listing: one readdir, then the program's own natural order of the names. The
+// sort reads a name's text only where the name is not printable ASCII, so only those are
+// decoded; the result is checked against the order the names were made in.
+std::vector<platform::Name> bareListing(const std::string &path)
+{
+    std::vector<platform::Name> names;
+    forEachFile(path, [&](const dirent &entry) {
+        platform::Name name{QByteArray(entry.d_name), {}};
+        if (!isPrintableAscii(entry.d_name))
+            name.text = platform::decodedName(name.bytes);
+        names.push_back(std::move(name));
+    });
+    platform::sortNaturally(names);
+    return names;
+}
+
+void checkOrder(const std::vector<platform::Name> &names, long n, const std::function<std::string(long)> &nameOf)
+{
+    if (long(names.size()) != n)
+        fail("the bare listing found " + std::to_string(names.size()) + " files, not " + std::to_string(n));
+    for (long i = 0; i < n; ++i) {
+        if (names[size_t(i)].bytes.toStdString() != nameOf(i + 1))
+            fail("the bare listing puts " + names[size_t(i)].bytes.toStdString() + " in place of " + nameOf(i + 1));
+    }
+}
+
+struct Entry
+{
+    std::string name;
+    ino_t inode;
+};
+
+std::vector<Entry> inodes(const std::string &path)
+{
+    std::vector<Entry> entries;
+    forEachFile(path, [&](const dirent &entry) { entries.push_back({entry.d_name, entry.d_ino}); });
+    return entries;
+}
+
+using Renames = std::vector<std::pair<std::string, std::string>>;
 
 // Which old name became which new one, told by the inodes: (old, new) pairs sorted by old.
-std::vector<std::pair<std::string, std::string>> renamesDone(const std::vector<Entry> &before,
-                                                             const std::vector<Entry> &after)
+Renames renamesDone(const std::vector<Entry> &before, const std::vector<Entry> &after)
 {
     std::unordered_map<ino_t, std::string> newNames;
     for (const Entry &entry : after)
         newNames.emplace(entry.inode, entry.name);
-    std::vector<std::pair<std::string, std::string>> pairs;
+    Renames pairs;
     for (const Entry &entry : before) {
         const auto it = newNames.find(entry.inode);
         pairs.emplace_back(entry.name, it == newNames.end() ? std::string() : it->second);
@@ -201,29 +209,38 @@ std::vector<std::pair<std::string, std::string>> renamesDone(const std::vector<E
     return pairs;
 }
 
-void compareWithFloor(const char *who, const std::vector<Entry> &before, const std::vector<Entry> &after,
-                      const std::vector<std::pair<std::string, std::string>> &floorRenames)
+void compareWithFloor(const std::string &who, const std::vector<Entry> &before, const std::vector<Entry> &after,
+                      const Renames &floorRenames)
 {
     if (after.size() != before.size())
-        fail(std::string(who) + ": " + std::to_string(before.size()) + " files before, " +
-             std::to_string(after.size()) + " after");
-    const auto renames = renamesDone(before, after);
+        fail(who + ": " + std::to_string(before.size()) + " files before, " + std::to_string(after.size()) + " after");
+    const Renames renames = renamesDone(before, after);
     for (size_t i = 0; i < renames.size(); ++i) {
         if (renames[i] != floorRenames[i])
-            fail(std::string(who) + ": " + renames[i].first + " became \"" + renames[i].second + "\", expected " +
+            fail(who + ": " + renames[i].first + " became \"" + renames[i].second + "\", expected " +
                  floorRenames[i].second);
     }
 }
 
-long peakResidentKb()
+std::string fileSystemOf(const std::string &path)
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+    struct statfs info;
+    if (statfs(path.c_str(), &info) != 0)
+        return "unknown";
+    switch (info.f_type) {
+    case TMPFS_MAGIC:
+        return "tmpfs";
+    case EXT4_SUPER_MAGIC:
+        return "ext4";
+    case XFS_SUPER_MAGIC:
+        return "xfs";
+    case BTRFS_SUPER_MAGIC:
+        return "btrfs";
+    case OVERLAYFS_SUPER_MAGIC:
+        return "overlay";
+    default:
+        return "other";
     }
-    return -1;
 }
 
 // perl's rename from the "rename" package, if it is installed.
@@ -241,39 +258,39 @@ QString perlRename()
     return path;
 }
 
-struct Result
-{
-    long n = 0;
-    std::string fs;
-    double listMs = 0, listFloorMs = 0, selectMs = 0, unselectMs = 0, runMs = 0, runFloorMs = 0, peakRssMb = 0;
-    std::optional<double> perlRenameMs;
+// ---------------------------------------------------------------------------------------------
+// Driving the window
 
-    std::string json() const
+// Counts the events the application delivers, to tell when the window has nothing left to do.
+class EventCounter : public QObject
+{
+public:
+    long delivered = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *) override
     {
-        char perl[32] = "null";
-        if (perlRenameMs)
-            std::snprintf(perl, sizeof perl, "%.2f", *perlRenameMs);
-        char text[512];
-        std::snprintf(text, sizeof text,
-                      "{\"n\":%ld,\"fs\":\"%s\",\"list_ms\":%.2f,\"list_floor_ms\":%.2f,\"select_ms\":%.2f,"
-                      "\"unselect_ms\":%.2f,\"run_ms\":%.2f,\"run_floor_ms\":%.2f,\"peak_rss_mb\":%.1f,"
-                      "\"perl_rename_ms\":%s}",
-                      n, fs.c_str(), listMs, listFloorMs, selectMs, unselectMs, runMs, runFloorMs, peakRssMb, perl);
-        return text;
+        ++delivered;
+        return false;
     }
 };
 
-void progress(const char *what)
+// Returns when the window answers again: the event loop is passed over until a pass delivers
+// nothing, so the lists' delayed layouts, the repaints they ask for and the closed dialog's
+// deletion are all done.
+void settle()
 {
-    std::fprintf(stderr, "  %s\n", what);
-}
-
-// A click on a button whose action runs on the release, with Shift held: every file.
-void shiftClick(QPushButton *button)
-{
-    const QPoint at = button->rect().center();
-    QTest::mousePress(button, Qt::LeftButton, Qt::ShiftModifier, at);
-    QTest::mouseRelease(button, Qt::LeftButton, Qt::ShiftModifier, at);
+    static EventCounter *counter = [] {
+        auto *c = new EventCounter;
+        qApp->installEventFilter(c);
+        return c;
+    }();
+    long before = 0;
+    do {
+        before = counter->delivered;
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (counter->delivered != before);
 }
 
 int rows(QAbstractItemView *view)
@@ -281,280 +298,557 @@ int rows(QAbstractItemView *view)
     return view->model()->rowCount();
 }
 
-QString row(QAbstractItemView *view, int r)
+std::string row(QAbstractItemView *view, int r)
 {
-    return view->model()->index(r, 0).data().toString();
+    return view->model()->index(r, 0).data().toString().toStdString();
 }
 
-double median(std::vector<double> values)
+int rowWithText(QAbstractItemView *view, const std::string &text)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    for (int r = 0; r < rows(view); ++r) {
+        if (row(view, r) == text)
+            return r;
+    }
+    fail("no row \"" + text + "\"");
 }
 
-// The floor of a run: renameat2 over the same old and new names on a fresh folder, then a bare
-// listing of the result. Gives the renames it made, for the others to be held against.
-double bareRun(const BenchRoot &root, long n, std::vector<std::pair<std::string, std::string>> &renames)
+// A press and a release, the way a user clicks: with Shift held, SELECT and UNSELECT take every file.
+void click(QWidget *control, Qt::KeyboardModifiers modifiers = {})
 {
-    progress("bare renames");
-    const BenchFolder folder(root.path(), "floor", n);
-    const std::vector<Entry> before = readFolder(folder.path());
-    std::vector<std::string> newNames;
-    for (long i = 1; i <= n; ++i)
-        newNames.push_back(targetName(i));
+    const QPoint at = control->rect().center();
+    QTest::mousePress(control, Qt::LeftButton, modifiers, at);
+    QTest::mouseRelease(control, Qt::LeftButton, modifiers, at);
+}
+
+void checkFileList(SelectForm &form, long n, long renamed, const char *when)
+{
+    const auto fileList = [&](long i) { return i <= renamed ? targetName(i) : sourceName(i, n); };
+    if (rows(form.NameList) != n || row(form.NameList, 0) != fileList(1) ||
+        row(form.NameList, int(n) - 1) != fileList(n))
+        fail(std::string(when) + " the file list shows " + std::to_string(rows(form.NameList)) + " files, from " +
+             (rows(form.NameList) ? row(form.NameList, 0) : "") + ", not " + std::to_string(n));
+}
+
+void checkRenameList(SelectForm &form, long n, const char *when)
+{
+    if (rows(form.RenFiles) != n || rows(form.List1) != n)
+        fail(std::string(when) + " the rename list holds " + std::to_string(rows(form.RenFiles)) + " files, not " +
+             std::to_string(n));
+}
+
+long peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps
+
+// The only timing there is: a sync first, so that no step pays for the writes of the one before.
+// Caches are left alone: dropping them would slow everything else on the machine, and a tmpfs
+// holds its files in them anyway.
+double timed(const std::function<void()> &work)
+{
+    sync();
     const auto start = Clock::now();
-    const int dirfd = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (renameat2(dirfd, before[i].name.c_str(), dirfd, newNames[i].c_str(), RENAME_NOREPLACE) != 0)
-            fail("bare rename of " + before[i].name + ": " + std::strerror(errno));
-    }
-    close(dirfd);
-    const std::vector<Entry> after = readFolder(folder.path());
-    const double ms = msSince(start);
-    renames = renamesDone(before, after);
-    if (long(before.size()) != n || after.size() != before.size() || renames.size() != before.size())
-        fail("the bare renames lost files");
-    for (const auto &[oldName, newName] : renames) {
-        if (newName.empty() || newName == oldName)
-            fail("the bare renames left " + oldName);
-    }
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+enum class Tool { Window, Floor, Perl };
+
+// What the steps of one tool in one repetition work on.
+struct Context
+{
+    long n = 0;
+    std::string folder;         // the tool's fresh folder of n files
+    SelectForm *form = nullptr; // the window's
+    QString perl;               // perl's rename
+};
+
+// The window. It starts in the folder above its own, whose row the open double-clicks.
+double windowOpen(Context &c)
+{
+    const int r = rowWithText(c.form->Dir1, "window");
+    const QModelIndex index = c.form->Dir1->model()->index(r, 0);
+    c.form->Dir1->scrollTo(index);
+    const QPoint at = c.form->Dir1->visualRect(index).center();
+    QWidget *viewport = c.form->Dir1->viewport();
+    const double ms = timed([&] {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        settle();
+    });
+    if (c.form->Dir1->path().toStdString() != c.folder)
+        fail("the double-click opened " + c.form->Dir1->path().toStdString());
+    checkFileList(*c.form, c.n, 0, "after the open");
     return ms;
 }
 
-// RENAME, then the dialog's RENAME with "*", on the folder the window shows with every file in
-// the rename list; the click returns when the folder has been read again.
-double windowRun(SelectForm &form, const std::string &folder, long n,
-                 const std::vector<std::pair<std::string, std::string>> &floorRenames)
+double windowList(Context &c)
 {
-    progress("renaming through the window");
-    const std::vector<Entry> before = readFolder(folder);
-    QTest::mouseClick(form.Renomear, Qt::LeftButton);
-    Extension *dialog = form.extensionDialog();
+    const double ms = timed([&] {
+        c.form->ReadDirectory();
+        settle();
+    });
+    checkFileList(*c.form, c.n, 0, "after the re-read");
+    return ms;
+}
+
+double windowSelect(Context &c)
+{
+    const double ms = timed([&] {
+        click(c.form->Accept, Qt::ShiftModifier);
+        settle();
+    });
+    checkRenameList(*c.form, c.n, "after SELECT");
+    return ms;
+}
+
+double windowUnselect(Context &c)
+{
+    const double ms = timed([&] {
+        click(c.form->Desmarcar, Qt::ShiftModifier);
+        settle();
+    });
+    checkRenameList(*c.form, 0, "after UNSELECT");
+    return ms;
+}
+
+// From the dialog's RENAME until the window answers again: the renames, the folder's sync, the
+// re-read and the lists laid out.
+double windowRun(Context &c)
+{
+    click(c.form->Accept, Qt::ShiftModifier);
+    settle();
+    checkRenameList(*c.form, c.n, "after the second SELECT");
+    click(c.form->Renomear);
+    Extension *dialog = c.form->extensionDialog();
     if (!dialog || !QTest::qWaitForWindowExposed(dialog))
         fail("RENAME opened no extension dialog");
     if (dialog->ChangeString->text() != QStringLiteral("*"))
         fail("the extension dialog offers \"" + dialog->ChangeString->text().toStdString() + "\"");
-    const auto start = Clock::now();
-    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
-    const double ms = msSince(start);
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (rows(form.NameList) != n || row(form.NameList, 0).toStdString() != targetName(1) ||
-        row(form.NameList, int(n) - 1).toStdString() != targetName(n))
-        fail("after the run the file list does not show the new names");
-    if (rows(form.RenFiles) != 0 || rows(form.List1) != 0)
-        fail("after the run the rename list is not empty");
-    compareWithFloor("the window", before, readFolder(folder), floorRenames);
+    settle();
+    const double ms = timed([&] {
+        click(dialog->Command1);
+        settle();
+    });
+    checkFileList(*c.form, c.n, c.n, "after the run");
+    checkRenameList(*c.form, 0, "after the run");
+    return ms;
+}
+
+double windowPeak(Context &)
+{
+    return double(peakResidentKb()) / 1024.0;
+}
+
+// The floors.
+double floorOpen(Context &c)
+{
+    std::vector<platform::Name> names;
+    const double ms = timed([&] { names = bareListing(c.folder); });
+    checkOrder(names, c.n, [&](long i) { return sourceName(i, c.n); });
+    return ms;
+}
+
+double floorList(Context &c)
+{
+    return floorOpen(c);
+}
+
+// renameat2 over the same old and new names, the folder's sync (the window syncs it at the end
+// of a run), then one listing of the result.
+double floorRun(Context &c)
+{
+    std::vector<std::string> oldNames, newNames;
+    for (long i = 1; i <= c.n; ++i) {
+        oldNames.push_back(sourceName(i, c.n));
+        newNames.push_back(targetName(i));
+    }
+    std::vector<platform::Name> names;
+    const double ms = timed([&] {
+        const int dir = open(c.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            fail("cannot open " + c.folder + ": " + std::strerror(errno));
+        for (size_t i = 0; i < oldNames.size(); ++i) {
+            if (renameat2(dir, oldNames[i].c_str(), dir, newNames[i].c_str(), RENAME_NOREPLACE) != 0)
+                fail("bare rename of " + oldNames[i] + ": " + std::strerror(errno));
+        }
+        if (fsync(dir) != 0)
+            fail("cannot sync " + c.folder + ": " + std::strerror(errno));
+        close(dir);
+        names = bareListing(c.folder);
+    });
+    checkOrder(names, c.n, targetName);
     return ms;
 }
 
 // perl's rename over the same files, fed the names on standard input in list order; its counter
 // numbers them in that order and each keeps its own extension, as the window does with "*".
-double perlRun(const QString &perl, const BenchRoot &root, long n,
-               const std::vector<std::pair<std::string, std::string>> &floorRenames)
+double perlRun(Context &c)
 {
-    progress("perl's rename");
-    const BenchFolder folder(root.path(), "perl", n);
-    const std::vector<Entry> before = readFolder(folder.path());
     QByteArray list;
-    for (const Entry &entry : before)
-        list += QByteArray::fromStdString(entry.name) + '\n';
+    for (long i = 1; i <= c.n; ++i)
+        list += QByteArray::fromStdString(sourceName(i, c.n)) + '\n';
     QProcess process;
-    process.setWorkingDirectory(QString::fromStdString(folder.path()));
+    process.setWorkingDirectory(QString::fromStdString(c.folder));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const auto start = Clock::now();
-    process.start(perl, {QStringLiteral("s/.*(\\.[^.]*)\\z/sprintf(\"UNTITLED%04d%s\", ++$::n, $1)/e")});
-    process.write(list);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    const double ms = msSince(start);
+    const double ms = timed([&] {
+        process.start(c.perl, {QStringLiteral("s/.*(\\.[^.]*)\\z/sprintf(\"UNTITLED%04d%s\", ++$::n, $1)/e")});
+        process.write(list);
+        process.closeWriteChannel();
+        process.waitForFinished(-1);
+    });
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         fail("perl's rename failed");
-    compareWithFloor("perl's rename", before, readFolder(folder.path()), floorRenames);
     return ms;
 }
 
-// Re-reads are timed several times and the best kept: nothing changes between them, and the
-// best is the figure least disturbed by the rest of the machine.
-constexpr int ListRepeats = 3;
-constexpr int RunRepeats = 3;
-
-Result measure(long n, bool timings)
+// Every figure of one repetition: each tool's steps run in this order, the window's in a process
+// of its own. The keys are those of the JSON line.
+struct Step
 {
-    Result result;
-    result.n = n;
-    BenchRoot root;
-    result.fs = root.fileSystem();
-    std::fprintf(stderr, "n = %ld in %s (%s)\n", n, root.path().c_str(), result.fs.c_str());
+    Tool tool;
+    const char *key;
+    const char *label;
+    double (*measure)(Context &);
+};
 
-    progress("making the files");
-    BenchFolder folder(root.path(), "window", n);
+constexpr std::array Steps{
+    Step{Tool::Window, "open_ms", "open (double-click in Dir1)", windowOpen},
+    Step{Tool::Window, "list_ms", "re-read", windowList},
+    Step{Tool::Window, "select_ms", "Shift+SELECT", windowSelect},
+    Step{Tool::Window, "unselect_ms", "Shift+UNSELECT", windowUnselect},
+    Step{Tool::Window, "run_ms", "run (the dialog's RENAME)", windowRun},
+    Step{Tool::Window, "peak_rss_mb", "peak memory, MB", windowPeak},
+    Step{Tool::Floor, "open_floor_ms", "open floor (readdir + sort)", floorOpen},
+    Step{Tool::Floor, "list_floor_ms", "re-read floor", floorList},
+    Step{Tool::Floor, "run_floor_ms", "run floor (renameat2 + fsync + list)", floorRun},
+    Step{Tool::Perl, "perl_rename_ms", "perl's rename", perlRun},
+};
+
+// The figures shown as one against another, per repetition.
+struct Ratio
+{
+    const char *label, *over, *under;
+};
+
+constexpr std::array Ratios{
+    Ratio{"open / floor", "open_ms", "open_floor_ms"},
+    Ratio{"re-read / floor", "list_ms", "list_floor_ms"},
+    Ratio{"run / floor", "run_ms", "run_floor_ms"},
+    Ratio{"perl / run", "perl_rename_ms", "run_ms"},
+};
+
+constexpr int Repetitions = 5;
+
+using Figures = std::map<std::string, double>;
+
+// The window's steps of one repetition, in this process.
+Figures runWindow(const std::string &repetitionFolder, long n)
+{
     // The window opens on the folder the program was started in.
-    if (chdir(folder.path().c_str()) != 0)
-        fail("cannot enter " + folder.path());
-
-    const auto form = std::make_unique<SelectForm>();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form.get()))
+    if (chdir(repetitionFolder.c_str()) != 0)
+        fail("cannot enter " + repetitionFolder);
+    SelectForm form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
         fail("the main window was not shown");
-    if (rows(form->NameList) != n)
-        fail("the file list shows " + std::to_string(rows(form->NameList)) + " files");
-
-    progress("re-reading the folder");
-    result.listMs = 1e300;
-    for (int i = 0; i < ListRepeats; ++i) {
-        const auto start = Clock::now();
-        form->ReadDirectory();
-        result.listMs = std::min(result.listMs, msSince(start));
-        QApplication::processEvents();
+    settle();
+    Context context{n, repetitionFolder + "/window", &form, {}};
+    Figures figures;
+    for (const Step &step : Steps) {
+        if (step.tool == Tool::Window)
+            figures[step.key] = step.measure(context);
     }
-    if (rows(form->NameList) != n)
-        fail("the re-read shows " + std::to_string(rows(form->NameList)) + " files");
-    result.listFloorMs = 1e300;
-    for (int i = 0; i < ListRepeats; ++i) {
-        const auto start = Clock::now();
-        const std::vector<Entry> listed = readFolder(folder.path());
-        result.listFloorMs = std::min(result.listFloorMs, msSince(start));
-        if (long(listed.size()) != n)
-            fail("the bare listing found " + std::to_string(listed.size()) + " files");
-    }
-
-    progress("selecting and unselecting every file");
-    auto start = Clock::now();
-    shiftClick(form->Accept);
-    result.selectMs = msSince(start);
-    QApplication::processEvents();
-    if (rows(form->RenFiles) != n || rows(form->List1) != n)
-        fail("SELECT moved " + std::to_string(rows(form->RenFiles)) + " files");
-    start = Clock::now();
-    shiftClick(form->Desmarcar);
-    result.unselectMs = msSince(start);
-    QApplication::processEvents();
-    if (rows(form->RenFiles) != 0 || rows(form->List1) != 0)
-        fail("UNSELECT left " + std::to_string(rows(form->RenFiles)) + " files");
-    shiftClick(form->Accept);
-    QApplication::processEvents();
-    if (rows(form->RenFiles) != n || !form->Renomear->isEnabled())
-        fail("the second SELECT moved " + std::to_string(rows(form->RenFiles)) + " files");
-    result.peakRssMb = double(peakResidentKb()) / 1024.0;
-
-    // The runs alternate with the bare renames and perl's, each on a fresh folder, and the median
-    // of each is kept: one rename of a big folder alone swings with the rest of the machine.
-    const QString perl = timings ? perlRename() : QString();
-    const int repeats = timings ? RunRepeats : 1;
-    std::vector<double> runs, floors, perls;
-    std::unique_ptr<BenchFolder> current;
-    for (int i = 0; i < repeats; ++i) {
-        std::vector<std::pair<std::string, std::string>> floorRenames;
-        floors.push_back(bareRun(root, n, floorRenames));
-        if (i > 0) {
-            auto next = std::make_unique<BenchFolder>(root.path(), ("window-" + std::to_string(i)).c_str(), n);
-            if (form->Dir1->setPath(QByteArray::fromStdString(next->path())).failed())
-                fail("the window cannot open " + next->path());
-            shiftClick(form->Accept);
-            if (rows(form->RenFiles) != n)
-                fail("SELECT moved " + std::to_string(rows(form->RenFiles)) + " files");
-            current = std::move(next);
-        }
-        runs.push_back(windowRun(*form, current ? current->path() : folder.path(), n, floorRenames));
-        if (!perl.isEmpty())
-            perls.push_back(perlRun(perl, root, n, floorRenames));
-    }
-    result.runMs = median(runs);
-    result.runFloorMs = median(floors);
-    if (!perls.empty())
-        result.perlRenameMs = median(perls);
-
-    if (chdir(root.path().c_str()) != 0)
-        fail("cannot leave " + folder.path());
-    return result;
+    return figures;
 }
+
+Figures windowInChild(const std::string &repetitionFolder, long n)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--window"), QString::fromStdString(repetitionFolder), QString::number(n)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        fail("the window's steps failed");
+    const QJsonObject o = QJsonDocument::fromJson(child.readAllStandardOutput().trimmed()).object();
+    Figures figures;
+    for (auto it = o.begin(); it != o.end(); ++it)
+        figures[it.key().toStdString()] = it.value().toDouble();
+    return figures;
+}
+
+// Calls f for each tool at once, in threads of its own: a million files made or removed in each
+// folder in turn takes minutes. Untimed work only.
+template <typename F> void eachAtOnce(const std::vector<Tool> &tools, F f)
+{
+    std::vector<std::future<void>> done;
+    for (Tool tool : tools)
+        done.push_back(std::async(std::launch::async, f, tool));
+    for (std::future<void> &d : done)
+        d.get();
+}
+
+// One repetition: a fresh folder per tool, the tools in turn from the one given, then the
+// window's and perl's renames compared with the bare ones by inode.
+Figures repetition(const std::string &root, long n, int number, const std::vector<Tool> &tools, const QString &perl)
+{
+    const BenchFolder repetitionFolder(root + "/repetition-" + std::to_string(number), 0);
+    const std::string &folder = repetitionFolder.path();
+    std::map<Tool, std::unique_ptr<BenchFolder>> folders; // removed before the folder that holds them
+    std::map<Tool, std::vector<Entry>> before;
+    const std::map<Tool, const char *> names{{Tool::Window, "window"}, {Tool::Floor, "floor"}, {Tool::Perl, "perl"}};
+    progress("repetition " + std::to_string(number + 1) + ": making the files");
+    for (Tool tool : tools) {
+        folders[tool];
+        before[tool];
+    }
+    eachAtOnce(tools, [&](Tool tool) {
+        folders.at(tool) = std::make_unique<BenchFolder>(folder + "/" + names.at(tool), n);
+        before.at(tool) = inodes(folders.at(tool)->path());
+    });
+
+    Figures figures;
+    for (Tool tool : tools) {
+        progress(names.at(tool));
+        if (tool == Tool::Window) {
+            figures.merge(windowInChild(folder, n));
+            continue;
+        }
+        Context context{n, folders[tool]->path(), nullptr, perl};
+        for (const Step &step : Steps) {
+            if (step.tool == tool)
+                figures[step.key] = step.measure(context);
+        }
+    }
+
+    const Renames floorRenames = renamesDone(before[Tool::Floor], inodes(folders[Tool::Floor]->path()));
+    for (Tool tool : tools) {
+        if (tool != Tool::Floor)
+            compareWithFloor(names.at(tool), before[tool], inodes(folders[tool]->path()), floorRenames);
+    }
+    eachAtOnce(tools, [&](Tool tool) { folders.at(tool).reset(); });
+    return figures;
+}
+
+std::vector<Tool> rotated(std::vector<Tool> tools, int by)
+{
+    std::rotate(tools.begin(), tools.begin() + by % tools.size(), tools.end());
+    return tools;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+struct Spread
+{
+    double median, min, max;
+};
+
+Spread spreadOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+struct Result
+{
+    long n = 0;
+    std::string fs, fsWanted;
+    std::vector<Figures> repetitions;
+
+    bool has(const char *key) const { return repetitions.front().count(key) > 0; }
+    Spread spread(const char *key) const
+    {
+        std::vector<double> values;
+        for (const Figures &f : repetitions)
+            values.push_back(f.at(key));
+        return spreadOf(values);
+    }
+    Spread ratio(const Ratio &r) const
+    {
+        std::vector<double> values;
+        for (const Figures &f : repetitions)
+            values.push_back(f.at(r.over) / f.at(r.under));
+        return spreadOf(values);
+    }
+
+    std::string json() const
+    {
+        std::string text = "{\"n\":" + std::to_string(n) + ",\"fs\":\"" + fs + "\"";
+        if (fs != fsWanted)
+            text += ",\"fs_wanted\":\"" + fsWanted + "\"";
+        std::string spreads;
+        char number[64];
+        for (const Step &step : Steps) {
+            if (!has(step.key)) {
+                text += std::string(",\"") + step.key + "\":null";
+                continue;
+            }
+            const Spread s = spread(step.key);
+            std::snprintf(number, sizeof number, "%.2f", s.median);
+            text += std::string(",\"") + step.key + "\":" + number;
+            std::snprintf(number, sizeof number, "[%.2f,%.2f]", s.min, s.max);
+            spreads += std::string(spreads.empty() ? "" : ",") + "\"" + step.key + "\":" + number;
+        }
+        return text + ",\"repetitions\":" + std::to_string(repetitions.size()) + ",\"spread\":{" + spreads + "}}";
+    }
+};
 
 void printTable(const std::vector<Result> &results)
 {
-    std::printf("%8s %-6s %10s %10s %6s %10s %10s %10s %10s %6s %9s %10s\n", "n", "fs", "list ms", "floor ms", "x",
-                "select ms", "unsel ms", "run ms", "floor ms", "x", "peak MB", "perl ms");
-    for (const Result &r : results) {
-        const std::string perl = r.perlRenameMs ? std::to_string(long(*r.perlRenameMs + 0.5)) : "-";
-        std::printf("%8ld %-6s %10.1f %10.1f %6.2f %10.1f %10.1f %10.1f %10.1f %6.2f %9.1f %10s\n", r.n, r.fs.c_str(),
-                    r.listMs, r.listFloorMs, r.listMs / r.listFloorMs, r.selectMs, r.unselectMs, r.runMs, r.runFloorMs,
-                    r.runMs / r.runFloorMs, r.peakRssMb, perl.c_str());
+    std::printf("%-38s", "median (min-max), ms");
+    for (const Result &r : results)
+        std::printf(
+            " | %28s",
+            ("n=" + std::to_string(r.n) + " " + r.fs + (r.fs != r.fsWanted ? ", not " + r.fsWanted : "")).c_str());
+    std::printf("\n");
+    const auto line = [&](const char *label, const std::function<std::optional<Spread>(const Result &)> &value,
+                          const char *format) {
+        std::printf("%-38s", label);
+        for (const Result &r : results) {
+            char cell[64] = "-";
+            if (const std::optional<Spread> s = value(r))
+                std::snprintf(cell, sizeof cell, format, s->median, s->min, s->max);
+            std::printf(" | %28s", cell);
+        }
+        std::printf("\n");
+    };
+    for (const Step &step : Steps) {
+        line(
+            step.label,
+            [&](const Result &r) { return r.has(step.key) ? std::optional(r.spread(step.key)) : std::nullopt; },
+            "%.1f (%.1f-%.1f)");
     }
+    for (const Ratio &ratio : Ratios) {
+        line(
+            ratio.label,
+            [&](const Result &r) {
+                return r.has(ratio.over) && r.has(ratio.under) ? std::optional(r.ratio(ratio)) : std::nullopt;
+            },
+            "%.2f (%.2f-%.2f)");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command line
+
+// The folder the repetitions work in: a fresh one in the folder given, else on /dev/shm where it
+// is writable and has room for the files, so that the disk does not decide the figures, else in
+// the temporary folder.
+class BenchRoot
+{
+public:
+    BenchRoot(const std::string &given, long files)
+    {
+        const std::string tmp = QStandardPaths::writableLocation(QStandardPaths::TempLocation).toStdString();
+        const std::vector<std::string> bases =
+            given.empty() ? std::vector<std::string>{"/dev/shm", tmp} : std::vector<std::string>{given};
+        const auto hasRoom = [&](const std::string &base) {
+            struct statvfs info;
+            return !given.empty() || base == tmp ||
+                   (statvfs(base.c_str(), &info) == 0 && info.f_favail >= fsfilcnt_t(files));
+        };
+        for (const std::string &base : bases) {
+            std::string pattern = base + "/tallyo-bench-XXXXXX";
+            if (access(base.c_str(), W_OK) == 0 && hasRoom(base) && mkdtemp(pattern.data())) {
+                m_path = pattern;
+                break;
+            }
+        }
+        if (m_path.empty())
+            fail("no writable folder for the bench in " + bases.front());
+    }
+    ~BenchRoot() { rmdir(m_path.c_str()); }
+    BenchRoot(const BenchRoot &) = delete;
+    BenchRoot &operator=(const BenchRoot &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+Result measure(long n, const std::string &rootFolder, const std::string &fsWanted, bool check)
+{
+    const QString perl = check ? QString() : perlRename();
+    std::vector<Tool> tools{Tool::Window, Tool::Floor};
+    if (!perl.isEmpty())
+        tools.push_back(Tool::Perl);
+    const BenchRoot root(rootFolder, long(tools.size()) * n + 100);
+    Result result;
+    result.n = n;
+    result.fs = fileSystemOf(root.path());
+    result.fsWanted = fsWanted;
+    std::fprintf(stderr, "n = %ld in %s (%s)\n", n, root.path().c_str(), result.fs.c_str());
+    if (!check && result.fs != fsWanted)
+        std::fprintf(stderr, "tallyo-bench: %s wanted, but the folder is on %s: measuring there\n", fsWanted.c_str(),
+                     result.fs.c_str());
+
+    if (!check && perl.isEmpty())
+        std::fprintf(stderr, "tallyo-bench: perl's rename is not installed; measuring without it\n");
+    const int repetitions = check ? 1 : Repetitions;
+    for (int i = 0; i < repetitions; ++i)
+        result.repetitions.push_back(repetition(root.path(), n, i, rotated(tools, i), perl));
+    return result;
 }
 
 std::optional<long> count(const char *text)
 {
     char *end = nullptr;
     const long n = std::strtol(text, &end, 10);
-    if (!*text || *end || n < 1 || n > 9999999)
+    if (!*text || *end || n < 1 || n > 1000000)
         return std::nullopt;
     return n;
 }
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tallyo-bench N... | --one N | --check N\n");
+    std::fprintf(stderr, "usage: tallyo-bench [--root DIR] [--fs NAME] N... | [--root DIR] --check N | --window DIR N\n"
+                         "       N from 1 to 1000000\n");
     return 2;
 }
 
-// One N in this process.
-int runOne(int argc, char **argv, long n, bool timings)
+int windowMain(int argc, char **argv, const std::string &folder, long n)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    try {
-        const Result result = measure(n, timings);
-        if (timings)
-            std::printf("%s\n", result.json().c_str());
-        else
-            std::printf("%ld files renamed through the window exactly as by the bare renames\n", n);
-        return 0;
-    } catch (const std::exception &error) {
-        std::fprintf(stderr, "tallyo-bench: %s\n", error.what());
-        return 1;
-    }
+    const Figures figures = runWindow(folder, n);
+    QJsonObject o;
+    for (const auto &[key, value] : figures)
+        o.insert(QString::fromStdString(key), value);
+    std::printf("%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
+    return 0;
 }
 
-// Each N in a process of its own, so that one N's peak memory does not carry into the next.
-int runEach(int argc, char **argv, const std::vector<long> &counts)
+int harnessMain(int argc, char **argv, const std::vector<long> &counts, const std::string &root,
+                const std::string &fsWanted, bool check)
 {
     QCoreApplication app(argc, argv);
+    // The natural order reads its tables from the collator at its first use: the window does that
+    // as it starts, the floors here, before any figure.
+    std::vector<platform::Name> two{{"b", QStringLiteral("b")}, {"a", QStringLiteral("a")}};
+    platform::sortNaturally(two);
     std::vector<Result> results;
-    std::vector<std::string> lines;
-    for (long n : counts) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), QString::number(n)});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-            std::fprintf(stderr, "tallyo-bench: the run with n = %ld failed\n", n);
-            return 1;
-        }
-        const QByteArray line = child.readAllStandardOutput().trimmed();
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.isEmpty()) {
-            std::fprintf(stderr, "tallyo-bench: no result for n = %ld\n", n);
-            return 1;
-        }
-        Result r;
-        r.n = o.value("n").toInteger();
-        r.fs = o.value("fs").toString().toStdString();
-        r.listMs = o.value("list_ms").toDouble();
-        r.listFloorMs = o.value("list_floor_ms").toDouble();
-        r.selectMs = o.value("select_ms").toDouble();
-        r.unselectMs = o.value("unselect_ms").toDouble();
-        r.runMs = o.value("run_ms").toDouble();
-        r.runFloorMs = o.value("run_floor_ms").toDouble();
-        r.peakRssMb = o.value("peak_rss_mb").toDouble();
-        if (o.value("perl_rename_ms").isDouble())
-            r.perlRenameMs = o.value("perl_rename_ms").toDouble();
-        results.push_back(r);
-        lines.push_back(line.toStdString());
+    for (long n : counts)
+        results.push_back(measure(n, root, fsWanted, check));
+    if (check) {
+        std::printf("%ld files renamed through the window exactly as by the bare renames\n", counts.front());
+        return 0;
     }
     printTable(results);
     std::string json = "{\"results\":[";
-    for (size_t i = 0; i < lines.size(); ++i)
-        json += (i ? "," : "") + lines[i];
+    for (size_t i = 0; i < results.size(); ++i)
+        json += (i ? "," : "") + results[i].json();
     std::printf("%s]}\n", json.c_str());
     return 0;
 }
@@ -563,18 +857,36 @@ int runEach(int argc, char **argv, const std::vector<long> &counts)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && (std::strcmp(argv[1], "--one") == 0 || std::strcmp(argv[1], "--check") == 0)) {
-        const std::optional<long> n = count(argv[2]);
-        return n ? runOne(argc, argv, *n, std::strcmp(argv[1], "--one") == 0) : usage();
-    }
+    std::string root, fsWanted = "tmpfs", window;
+    bool check = false;
     std::vector<long> counts;
     for (int i = 1; i < argc; ++i) {
-        const std::optional<long> n = count(argv[i]);
-        if (!n)
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--root" && hasValue) {
+            root = argv[++i];
+        } else if (arg == "--fs" && hasValue) {
+            fsWanted = argv[++i];
+        } else if (arg == "--window" && hasValue) {
+            window = argv[++i];
+        } else if (arg == "--check") {
+            check = true;
+        } else if (const std::optional<long> n = count(argv[i])) {
+            counts.push_back(*n);
+        } else {
             return usage();
-        counts.push_back(*n);
+        }
     }
+    if ((check || !window.empty()) && counts.size() != 1)
+        return usage();
     if (counts.empty())
         counts = {10000, 100000};
-    return runEach(argc, argv, counts);
+    try {
+        if (!window.empty())
+            return windowMain(argc, argv, window, counts.front());
+        return harnessMain(argc, argv, counts, root, fsWanted, check);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "tallyo-bench: %s\n", error.what());
+        return 1;
+    }
 }
