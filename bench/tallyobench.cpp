@@ -1,8 +1,8 @@
 // Times what a user of the main window waits for on a folder of N files, against the bare system
 // calls that do the same work (the floors) and against perl's rename doing the same renames.
 //
-//   tallyo-bench [--root DIR] [--fs NAME] N...   five repetitions per N, a table, then one JSON
-//                                               line for the whole run
+//   tallyo-bench [--root DIR] [--fs NAME] N...   five repetitions per N (TALLYO_BENCH_REPETITIONS=K
+//                                               for K), a table, then one JSON line for the whole run
 //   tallyo-bench [--root DIR] --check N          renames N files through the window and compares
 //                                               the result with the bare renames by inode; prints
 //                                               no timings, exits non-zero on any difference
@@ -549,6 +549,15 @@ constexpr std::array Ratios{
 
 constexpr int Repetitions = 5;
 
+// Five unless TALLYO_BENCH_REPETITIONS asks for another number: a first look at a large N on a
+// slow disk, where one repetition takes many minutes.
+int repetitionsWanted()
+{
+    bool ok = false;
+    const int wanted = qEnvironmentVariableIntValue("TALLYO_BENCH_REPETITIONS", &ok);
+    return ok && wanted > 0 ? wanted : Repetitions;
+}
+
 using Figures = std::map<std::string, double>;
 
 // The window's steps of one repetition, in this process.
@@ -795,7 +804,7 @@ Result measure(long n, const std::string &rootFolder, const std::string &fsWante
 
     if (!check && perl.isEmpty())
         std::fprintf(stderr, "tallyo-bench: perl's rename is not installed; measuring without it\n");
-    const int repetitions = check ? 1 : Repetitions;
+    const int repetitions = check ? 1 : repetitionsWanted();
     for (int i = 0; i < repetitions; ++i)
         result.repetitions.push_back(repetition(root.path(), n, i, rotated(tools, i), perl));
     return result;
