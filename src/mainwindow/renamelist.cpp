@@ -81,7 +81,16 @@ void RenameList::append(platform::Names names)
 
 void RenameList::appendRows(const NameListModel &source, const std::vector<int> &rows)
 {
+    // Every row in order (Shift+SELECT): the source's names are taken whole, their buffer shared.
+    if (rows.size() == size_t(source.count())) {
+        append(source.names());
+        return;
+    }
     platform::Names names;
+    qsizetype bytes = 0;
+    for (const int row : rows)
+        bytes += source.bytes(row).size();
+    names.reserve(qsizetype(rows.size()), bytes);
     for (const int row : rows)
         names.append(source.bytes(row));
     append(std::move(names));

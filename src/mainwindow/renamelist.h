@@ -34,7 +34,8 @@ public:
     // Into an empty list the names are taken as they are: they must differ from one another (the
     // files of one folder do).
     void append(platform::Names names);
-    // Appends the given rows of another list of names (the file list) in the same way.
+    // Appends the given rows (ascending, distinct) of another list of names (the file list) in
+    // the same way.
     void appendRows(const NameListModel &source, const std::vector<int> &rows);
     // Removes the given rows, which must be ascending and distinct.
     void remove(const std::vector<int> &sortedRows);

@@ -28,6 +28,7 @@
 #include "targetnames.h"
 #include "textorodape.h"
 #include "transferbutton.h"
+#include "uniformlistview.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -129,17 +130,15 @@ void SelectForm::createControls()
     Cancelar = place(new CommandButton(QStringLiteral("&QUIT"), this), "Cancelar", SelectFormLayout::Cancelar);
     Cancelar->setFont(arialFont(9.75, false));
 
-    List1 = place(new QListView(this), "List1", SelectFormLayout::List1);
+    List1 = place(new UniformListView(this), "List1", SelectFormLayout::List1);
     List1->setModel(m_renameList.numbers());
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    RenFiles = place(new QListView(this), "RenFiles", SelectFormLayout::RenFiles);
+    RenFiles = place(new UniformListView(this), "RenFiles", SelectFormLayout::RenFiles);
     RenFiles->setModel(m_renameList.entries());
     RenFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (QListView *list : {List1, RenFiles}) {
-        list->setUniformItemSizes(true);
         list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         list->setFocusPolicy(Qt::ClickFocus);
         setBase(list, LightOrange);
     }
@@ -394,11 +393,16 @@ bool SelectForm::AddIt(const std::vector<int> &rows)
 {
     // The rows of one transfer are appended at once and the column rebuilt once: what the user
     // sees is the same as adding the files one by one, and a folder of 100,000 files moves at once.
+    // Into an empty list every row is new.
     std::vector<int> added;
-    added.reserve(rows.size());
-    for (int row : rows) {
-        if (!ExistentOnList2(row))
-            added.push_back(row);
+    if (m_renameList.count() == 0) {
+        added = rows;
+    } else {
+        added.reserve(rows.size());
+        for (int row : rows) {
+            if (!ExistentOnList2(row))
+                added.push_back(row);
+        }
     }
     m_renameList.appendRows(*NameList->model(), added);
     return RedrawNumbers();

@@ -30,10 +30,15 @@ void Names::append(QByteArrayView bytes)
     m_bytes.append(bytes);
 }
 
+void Names::reserve(qsizetype count, qsizetype bytes)
+{
+    m_bytes.reserve(m_bytes.size() + bytes);
+    m_spans.reserve(m_spans.size() + size_t(count));
+}
+
 void Names::append(const Names &names)
 {
-    m_bytes.reserve(m_bytes.size() + names.m_bytes.size());
-    m_spans.reserve(m_spans.size() + names.m_spans.size());
+    reserve(names.size(), names.m_bytes.size());
     for (qsizetype i = 0; i < names.size(); ++i)
         append(names.bytes(i));
 }

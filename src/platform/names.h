@@ -44,6 +44,8 @@ public:
     QString text(qsizetype i) const { return decodedName(bytes(i)); }
     Name name(qsizetype i) const { return {bytes(i).toByteArray(), text(i)}; }
 
+    // Room for count more names of bytes bytes in all.
+    void reserve(qsizetype count, qsizetype bytes);
     void append(QByteArrayView bytes);
     void append(const Names &names); // every name of names, in their order
     void clear();
