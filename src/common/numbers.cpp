@@ -86,6 +86,16 @@ std::optional<std::int64_t> RoundToInteger(double value)
     return static_cast<std::int64_t>(rounded);
 }
 
+int WholeNumberDigits(double value, char (&digits)[20])
+{
+    // Whole numbers below 10^15 (every row of the column, every file of a run) need no rounding
+    // to 15 digits: written straight from the integer.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15) || std::floor(magnitude) != magnitude)
+        return 0;
+    return int(std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(magnitude)).ptr - digits);
+}
+
 QString NumberDisplayText(double value)
 {
     const QChar sign = value < 0 ? u'-' : u' ';
@@ -96,17 +106,13 @@ QString NumberDisplayText(double value)
     if (std::isinf(value))
         return QString(sign) + QStringLiteral("inf");
 
-    // Whole numbers below 10^15 are the common case (every row of the column, every file of a
-    // run) and need no rounding to 15 digits: written straight from the integer.
-    const double magnitude = std::fabs(value);
-    if (magnitude < 1e15 && std::floor(magnitude) == magnitude) {
-        char whole[20];
-        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<std::int64_t>(magnitude)).ptr;
-        QString text(1 + (end - whole), Qt::Uninitialized);
+    char whole[20];
+    if (const int count = WholeNumberDigits(value, whole)) {
+        QString text(1 + count, Qt::Uninitialized);
         QChar *out = text.data();
         *out++ = sign;
-        for (const char *p = whole; p != end; ++p)
-            *out++ = QLatin1Char(*p);
+        for (int i = 0; i < count; ++i)
+            *out++ = QLatin1Char(whole[i]);
         return text;
     }
 

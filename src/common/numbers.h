@@ -20,3 +20,6 @@ std::optional<std::int64_t> RoundToInteger(double value);
 // " 1", "-3", " .5", " 1.5": one blank before a number of 0 or more, "-" before a negative one,
 // at most 15 significant digits, no zero before the point.
 QString NumberDisplayText(double value);
+// The digits NumberDisplayText writes for a whole number below 10^15 in magnitude (without the
+// sign), the common case, written into digits; how many, or 0 for any other value.
+int WholeNumberDigits(double value, char (&digits)[20]);

@@ -55,8 +55,8 @@ void NewName(QByteArray &name, QByteArrayView prefix, QByteArrayView numberText,
 }
 
 NumberSequence::NumberSequence(const QString &startText, const QString &incrementText)
-    : m_number(TextToNumber(startText)), m_increment(TextToNumber(incrementText)), m_text(startText),
-      m_bytes(platform::encodedName(startText))
+    : m_number(TextToNumber(startText)), m_increment(TextToNumber(incrementText)),
+      m_width(characterCount(startText)), m_bytes(platform::encodedName(startText))
 {}
 
 void NumberSequence::advance()
@@ -65,12 +65,22 @@ void NumberSequence::advance()
     // Huge typed values can add up past the largest double; stay finite, as TextToNumber does.
     if (std::isinf(m_number))
         m_number = std::copysign(DBL_MAX, m_number);
-    m_text = PadNumber(m_number, m_text);
 
-    // From here on the text is digits and at most a point, so its bytes are its Latin-1 form;
-    // written into the same buffer rather than encoded anew for every file.
-    m_bytes.resize(m_text.size());
-    char *out = m_bytes.data();
-    for (const QChar c : std::as_const(m_text))
-        *out++ = char(c.unicode());
+    // From here on the text is digits and at most a point, so its bytes are its Latin-1 form,
+    // written into the same buffer for every file; a whole number's digits go there without a
+    // text in between.
+    char digits[20];
+    if (const qsizetype count = WholeNumberDigits(m_number, digits)) {
+        const qsizetype zeros = std::max<qsizetype>(m_width - count, 0);
+        m_bytes.resize(zeros + count);
+        std::fill_n(m_bytes.data(), zeros, '0');
+        std::copy_n(digits, count, m_bytes.data() + zeros);
+    } else {
+        const QString text = PadNumber(m_number, QString(m_width, u'0'));
+        m_bytes.resize(text.size());
+        char *out = m_bytes.data();
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+    }
+    m_width = m_bytes.size();
 }

@@ -31,6 +31,6 @@ public:
 private:
     double m_number;
     double m_increment;
-    QString m_text;
+    qsizetype m_width; // characters of the text so far, which the next one is padded to
     QByteArray m_bytes;
 };
