@@ -36,22 +36,24 @@ QString PadNumber(double number, const QString &previous)
 
 QByteArrayView ExtractExtension(QByteArrayView fileName)
 {
-    const qsizetype dot = fileName.indexOf('.');
-    return dot < 0 ? QByteArrayView() : fileName.sliced(dot + 1);
+    // Looked for in place: a run asks for every file's extension, twice.
+    const char *dot = std::find(fileName.begin(), fileName.end(), '.');
+    return dot == fileName.end() ? QByteArrayView() : QByteArrayView(dot + 1, fileName.end());
 }
 
 void NewName(QByteArray &name, QByteArrayView prefix, QByteArrayView numberText, QByteArrayView extensionText,
              QByteArrayView oldName)
 {
     const QByteArrayView extension = extensionText == "*" ? ExtractExtension(oldName) : extensionText;
-    name.resize(0); // keeps the buffer for the next file
-    name.append(prefix);
-    name.append(numberText);
     // An empty extension leaves no dot behind: the file gets no extension at all.
-    if (!extension.isEmpty()) {
-        name.append('.');
-        name.append(extension);
-    }
+    const qsizetype dot = extension.isEmpty() ? 0 : 1;
+    // Written in place into the buffer kept from the file before.
+    name.resize(prefix.size() + numberText.size() + dot + extension.size());
+    char *out = std::copy(prefix.begin(), prefix.end(), name.data());
+    out = std::copy(numberText.begin(), numberText.end(), out);
+    if (dot)
+        *out++ = '.';
+    std::copy(extension.begin(), extension.end(), out);
 }
 
 NumberSequence::NumberSequence(const QString &startText, const QString &incrementText)

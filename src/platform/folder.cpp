@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,25 +22,33 @@ FileError refused(const char *why)
     return error;
 }
 
+bool isSeparatorOrNul(char c)
+{
+    return c == '/' || c == '\0';
+}
+
 // Refuses a name that would leave the folder or that no file can have, before the OS is asked:
 // a "/" typed into the prefix must never move a file into another folder. The characters are
-// looked at only when the caller has not already checked the name's parts.
+// looked at only when the caller has not already checked the name's parts. Every file of a run
+// passes here twice, so each byte is looked at once.
 FileError checkName(const QByteArray &name, bool partsChecked = false)
 {
     if (name.isEmpty())
         return refused("A file name cannot be empty.");
-    if (!partsChecked && name.contains('/'))
-        return refused("A file name cannot hold the separator \"/\".");
-    if (!partsChecked && name.contains('\0'))
+    if (!partsChecked && std::any_of(name.begin(), name.end(), isSeparatorOrNul)) {
+        if (std::find(name.begin(), name.end(), '/') != name.end())
+            return refused("A file name cannot hold the separator \"/\".");
         return refused("A file name cannot hold a NUL character.");
-    if (name == "." || name == "..")
+    }
+    if (name.size() <= 2 && (name == "." || name == ".."))
         return refused("\".\" and \"..\" name folders, not files.");
     return {};
 }
 
 bool isFatCharacter(char c)
 {
-    return static_cast<unsigned char>(c) < 0x20 || QByteArrayView("\\:*?\"<>|").contains(c);
+    constexpr std::string_view refusedByFat = "\\:*?\"<>|";
+    return static_cast<unsigned char>(c) < 0x20 || refusedByFat.find(c) != std::string_view::npos;
 }
 
 // What FAT and exFAT cannot store. Their drivers refuse such a name only when asked to rename,
@@ -99,7 +108,7 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName)
 
 bool Folder::isCleanPart(QByteArrayView part) const
 {
-    if (part.contains('/') || part.contains('\0'))
+    if (std::any_of(part.begin(), part.end(), isSeparatorOrNul))
         return false;
     return !m_fatNames || std::none_of(part.begin(), part.end(), isFatCharacter);
 }
