@@ -4,8 +4,9 @@
 #include "folder.h"
 #include "targetnames.h"
 
-RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray> &names,
-                         const RenameParameters &parameters)
+#include <algorithm>
+
+RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters)
 {
     RenameOutcome outcome;
     if (names.empty())
@@ -22,21 +23,23 @@ RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray>
     const QByteArray prefix = platform::encodedName(parameters.prefix);
     const QByteArray extensionText = platform::encodedName(parameters.extensionText);
     NumberSequence sequence(parameters.startText, parameters.incrementText);
-    QByteArray newName;
+    QByteArray oldName, newName; // the OS takes names ending in NUL: each one is copied here
     // The prefix and a common extension are the same in every new name: their characters are
     // checked once for the run; per file only the number text and a kept extension are left.
     const bool keepOwnExtension = extensionText == "*";
     const bool fixedPartsClean = target.isCleanPart(prefix) && (keepOwnExtension || target.isCleanPart(extensionText));
 
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const QByteArray &oldName = names[i];
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArrayView bytes = names.bytes(i);
+        oldName.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), oldName.data());
         NewName(newName, prefix, sequence.bytes(), extensionText, oldName);
         const bool clean = fixedPartsClean && target.isCleanPart(sequence.bytes()) &&
                            (!keepOwnExtension || target.isCleanPart(ExtractExtension(oldName)));
         using Parts = platform::Folder::NewNameParts;
         if (platform::FileError error = target.rename(oldName, newName, clean ? Parts::Clean : Parts::Unchecked)) {
             // The number is not advanced: the failing file and those after it keep their names.
-            outcome.failedIndex = qsizetype(i);
+            outcome.failedIndex = i;
             outcome.error = std::move(error);
             return outcome;
         }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "fileerror.h"
+#include "names.h"
 
 #include <QByteArray>
 #include <QString>
-
-#include <vector>
 
 // What a rename run is asked to do: the target parameters as typed.
 struct RenameParameters
@@ -26,5 +25,4 @@ struct RenameOutcome
 // Renames the files of one folder in list order, each to its new name, never replacing a file;
 // stops at the first failure. names are the entries' bytes as the folder holds them. A folder
 // that cannot be opened stops the run at the first entry; an empty list does nothing at all.
-RenameOutcome runRenames(const QByteArray &folder, const std::vector<QByteArray> &names,
-                         const RenameParameters &parameters);
+RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters);

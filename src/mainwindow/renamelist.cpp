@@ -35,13 +35,9 @@ bool RenameList::contains(QByteArrayView name) const
            0;
 }
 
-std::vector<QByteArray> RenameList::names() const
+const platform::Names &RenameList::names() const
 {
-    std::vector<QByteArray> names;
-    names.reserve(size_t(count()));
-    for (int row = 0; row < count(); ++row)
-        names.push_back(m_entries->bytes(row).toByteArray());
-    return names;
+    return m_entries->names();
 }
 
 void RenameList::append(platform::Names names)

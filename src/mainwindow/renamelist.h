@@ -27,8 +27,8 @@ public:
 
     int count() const;
     bool contains(QByteArrayView name) const;
-    // The entries' bytes in list order: the names a rename run renames.
-    std::vector<QByteArray> names() const;
+    // The entries' bytes in list order: the names a rename run renames. Between changes only.
+    const platform::Names &names() const;
 
     // Appends the names of one transfer at once, in the order given, skipping any already listed.
     // Into an empty list the names are taken as they are: they must differ from one another (the

@@ -525,7 +525,8 @@ void SelectForm::RenameIt()
     const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
                                       m_extension ? m_extension->ChangeString->text() : QStringLiteral("*")};
     const QByteArray folder = NameList->folder();
-    const std::vector<QByteArray> names = m_renameList.names();
+    // The run's own copy of the list; it shares the names' buffer.
+    const platform::Names names = m_renameList.names();
     RenameOutcome outcome;
     // The renames may take minutes on a slow volume: they go on apart, while the windows keep
     // painting and answering the desktop. Messages come after, from here.

@@ -102,9 +102,12 @@ private:
     QByteArray m_folder;
 };
 
-std::vector<QByteArray> toVector(const QByteArrayList &list)
+platform::Names namesOf(const QByteArrayList &list)
 {
-    return {list.begin(), list.end()};
+    platform::Names names;
+    for (const QByteArray &name : list)
+        names.append(name);
+    return names;
 }
 
 } // namespace
@@ -256,7 +259,7 @@ void TestRunRenames::run()
 
     Work work;
     work.make(entries);
-    const RenameOutcome outcome = runRenames(work.folder(), toVector(list), {prefix, start, increment, extension});
+    const RenameOutcome outcome = runRenames(work.folder(), namesOf(list), {prefix, start, increment, extension});
 
     QCOMPARE(work.state(), after);
     QCOMPARE(outcome.failedIndex, qsizetype(failedIndex));
@@ -269,7 +272,7 @@ void TestRunRenames::run()
 void TestRunRenames::folderThatCannotBeOpened()
 {
     Work work;
-    const RenameOutcome outcome = runRenames(work.folder() + "/missing", {"A.TXT"}, {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames(work.folder() + "/missing", namesOf({"A.TXT"}), {"N", "1", "1", "*"});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 76);
     QCOMPARE(outcome.renamed, 0);
@@ -284,7 +287,7 @@ void TestRunRenames::readOnlyFolder()
     for (const FakeOs::Call call :
          {FakeOs::Call::RenameNoReplace, FakeOs::Call::Link, FakeOs::Call::CreateExclusive, FakeOs::Call::Rename})
         os->fail(call, EACCES);
-    const RenameOutcome outcome = runRenames(work.folder(), {"A.TXT"}, {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames(work.folder(), namesOf({"A.TXT"}), {"N", "1", "1", "*"});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 70);
     QCOMPARE(work.state(), QStringList{"A.TXT=A.TXT"});
@@ -296,7 +299,7 @@ void TestRunRenames::nameThatIsNotUtf8()
     TempFolder temp;
     const QByteArray name("caf\xe9.\xff\xfe");
     temp.makeFiles({name}, "content");
-    const RenameOutcome outcome = runRenames(temp.path(), {name}, {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames(temp.path(), namesOf({name}), {"N", "1", "1", "*"});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(temp.entries(), std::vector<QByteArray>{QByteArray("N1.\xff\xfe")});
     QCOMPARE(temp.read("N1.\xff\xfe"), QByteArray("content"));
@@ -305,12 +308,12 @@ void TestRunRenames::nameThatIsNotUtf8()
 void TestRunRenames::thousandFiles()
 {
     TempFolder temp;
-    std::vector<QByteArray> names;
+    QByteArrayList names;
     for (int i = 0; i < 1000; ++i) {
         names.push_back(QByteArray::number(i) + ".dat");
         temp.makeFiles({names.back()}, names.back());
     }
-    const RenameOutcome outcome = runRenames(temp.path(), names, {"F", "0001", "1", "*"});
+    const RenameOutcome outcome = runRenames(temp.path(), namesOf(names), {"F", "0001", "1", "*"});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(outcome.renamed, 1000);
 

@@ -29,6 +29,14 @@ std::vector<platform::Name> named(std::initializer_list<QByteArray> bytes)
     return names;
 }
 
+std::vector<QByteArray> listed(const RenameList &list)
+{
+    std::vector<QByteArray> names;
+    for (qsizetype i = 0; i < list.names().size(); ++i)
+        names.push_back(list.names().bytes(i).toByteArray());
+    return names;
+}
+
 QStringList shown(const QAbstractItemModel *column)
 {
     QStringList rows;
@@ -45,7 +53,7 @@ void TestRenameListEntries::namesAreTheirBytes()
     // Two names that are not valid UTF-8 and show the same text are two files.
     list.append(named({"A.TXT", "caf\xe9", "caf\xff"}));
     list.append(named({"A.TXT", "B.TXT"}));
-    QCOMPARE(list.names(), (std::vector<QByteArray>{"A.TXT", "caf\xe9", "caf\xff", "B.TXT"}));
+    QCOMPARE(listed(list), (std::vector<QByteArray>{"A.TXT", "caf\xe9", "caf\xff", "B.TXT"}));
     QCOMPARE(list.entries()->rowCount(), 4);
     QVERIFY(list.contains("caf\xff"));
     QVERIFY(!list.contains("caf"));
@@ -57,10 +65,10 @@ void TestRenameListEntries::removedNameCanComeBack()
     RenameList list(&owner);
     list.append(named({"A", "B", "C", "D"}));
     list.remove({1, 3});
-    QCOMPARE(list.names(), (std::vector<QByteArray>{"A", "C"}));
+    QCOMPARE(listed(list), (std::vector<QByteArray>{"A", "C"}));
     QVERIFY(!list.contains("B"));
     list.append(named({"D", "C", "B"}));
-    QCOMPARE(list.names(), (std::vector<QByteArray>{"A", "C", "D", "B"}));
+    QCOMPARE(listed(list), (std::vector<QByteArray>{"A", "C", "D", "B"}));
     list.clear();
     QCOMPARE(list.count(), 0);
     list.append(named({"A"}));
@@ -85,9 +93,9 @@ void TestRenameListEntries::manyNamesListedOnceEach()
         }
     }
     list.append(first);
-    QCOMPARE(list.names(), expected);
+    QCOMPARE(listed(list), expected);
     list.append(again);
-    QCOMPARE(list.names(), expected);
+    QCOMPARE(listed(list), expected);
 
     std::vector<int> rows;
     for (int row = 0; row < 2000; row += 7)
@@ -98,14 +106,14 @@ void TestRenameListEntries::manyNamesListedOnceEach()
         removed.insert(removed.begin(), expected[size_t(*row)]);
         expected.erase(expected.begin() + *row);
     }
-    QCOMPARE(list.names(), expected);
+    QCOMPARE(listed(list), expected);
     for (const QByteArray &name : removed)
         QVERIFY2(!list.contains(name), name.constData());
     QVERIFY(list.contains(expected.back()));
 
     list.append(again); // only the names taken out come back, once each, at the end, in the order given
     expected.insert(expected.end(), removed.begin(), removed.end());
-    QCOMPARE(list.names(), expected);
+    QCOMPARE(listed(list), expected);
     QCOMPARE(list.entries()->rowCount(), 2000);
 }
 
