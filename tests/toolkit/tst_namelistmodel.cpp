@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using platform::Name;
 
 namespace {
@@ -47,14 +49,14 @@ void TestNameListModel::appendsInBulk()
 
     model.appendNames(numberedNames(ManyRows));
     model.appendNames(numberedNames(2, ManyRows));
-    model.appendName({"last", u"last"_qs});
+    model.appendName({"last", u"last"_s});
     model.appendNames({});
 
     QCOMPARE(model.rowCount(), ManyRows + 3);
     QCOMPARE(inserted.size(), 3);
     QCOMPARE(inserted.at(1).at(1).toInt(), ManyRows);
     QCOMPARE(inserted.at(1).at(2).toInt(), ManyRows + 1);
-    QCOMPARE(model.data(model.index(ManyRows + 1, 0)).toString(), u"file100001"_qs);
+    QCOMPARE(model.data(model.index(ManyRows + 1, 0)).toString(), u"file100001"_s);
     QCOMPARE(model.name(ManyRows + 2).bytes, QByteArray("last"));
     QVERIFY(!model.data(model.index(0, 0), Qt::DecorationRole).isValid());
 }
@@ -161,12 +163,16 @@ void TestNameListModel::removalKeepsCurrentRowAndAnchor()
     view.resize(200, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    // A click makes the anchor of later Shift+clicks; the rows to remove are selected as a user
-    // selects them, with Ctrl.
+    // A click makes the anchor of later Shift+clicks, and a Shift+click moves the current row
+    // away from it (on Qt 6.8 a current row moved any other way takes the anchor along).
+    // Then the anchor's row and the rows to remove are what is selected.
     UiDriver::clickRow(&view, Anchor);
+    UiDriver::clickRow(&view, current, Qt::ShiftModifier);
+    view.selectionModel()->clearSelection();
+    view.selectionModel()->select(model.index(Anchor, 0), QItemSelectionModel::Select);
     for (const int row : rows)
         view.selectionModel()->select(model.index(row, 0), QItemSelectionModel::Select);
-    view.selectionModel()->setCurrentIndex(model.index(current, 0), QItemSelectionModel::NoUpdate);
+    QCOMPARE(view.currentIndex().row(), current);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);
