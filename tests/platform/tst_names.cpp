@@ -1,4 +1,5 @@
 #include "names.h"
+#include "warnings.h"
 
 #include <QTest>
 
@@ -23,6 +24,7 @@ class TestNames : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void keepsEachNamesBytes();
     void takingOutKeepsTheOthersInOrder();
 };

@@ -35,8 +35,8 @@ QPoint at(int y)
 void wheel(QListView *view, int delta)
 {
     const QPoint point = at(20);
-    QWheelEvent event(point, view->viewport()->mapToGlobal(point), {}, {0, delta}, Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(point, view->viewport()->mapToGlobal(point), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(view->viewport(), &event);
 }
 
@@ -109,7 +109,7 @@ std::vector<std::pair<QString, Action>> userActions(int rows, int height)
 
 } // namespace
 
-// The view must do all that the toolkit's list view does with rows of one height: the same keys,
+// The view must do all that Qt's list view does with rows of one height: the same keys,
 // clicks, drags and scrolling give the same rows, selection, scroll bar and pixels. Both lists are
 // driven side by side and compared after every step.
 class TestUniformListView : public QObject
