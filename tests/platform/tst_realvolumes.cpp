@@ -263,7 +263,7 @@ void TestRealVolumes::anotherWriterKeepsItsFile_data()
         QTest::addRow("%s: creates the name first", kind)
             << QString::fromLatin1(kind) << FakeOs::Call::CreateExclusive << u"create"_qs;
         QTest::addRow("%s: writes into the placeholder", kind)
-            << QString::fromLatin1(kind) << FakeOs::Call::Fstat << u"write"_qs;
+            << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"write"_qs;
         QTest::addRow("%s: puts its own file in its place", kind)
             << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"replace"_qs;
     }
@@ -287,15 +287,19 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
     FakeOsScope os; // the real calls, with the other program's act slipped in
     Folder target;
     QVERIFY(!target.open(folder));
-    os->before(when, [&] {
-        const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
-        const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
-        ::close(fd);
-        if (what == u"replace")
-            QCOMPARE(::rename(file.constData(), name.constData()), 0);
-    });
+    // The link path looks at the old name twice before the placeholder is made.
+    os->before(
+        when,
+        [&] {
+            const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
+            const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
+            ::close(fd);
+            if (what == u"replace")
+                QCOMPARE(::rename(file.constData(), name.constData()), 0);
+        },
+        when == FakeOs::Call::FstatAt ? 2 : 0);
     QCOMPARE(target.rename("A.TXT", "UNTITLED0001.TXT").number, int(platform::FileAlreadyExists));
     QVERIFY(!target.close());
     QCOMPARE(filesIn(folder), (Files{{"A.TXT", "OURS"}, {"UNTITLED0001.TXT", "THEIRS"}}));
