@@ -144,7 +144,7 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
         err = firstRename(from, to);
         break;
     case Method::NoReplace:
-        err = OsCalls::renameNoReplace(m_fd, from, to);
+        err = renameNoReplace(from, to);
         break;
     case Method::LinkUnlink:
         err = linkThenUnlink(from, to);
@@ -156,9 +156,21 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
     return err != 0 && m_unproven ? unproven(err, oldName, newName) : failure(err, oldName);
 }
 
+// Nothing is ever removed here; but a rename that reported a failure after it moved the file (a
+// share that retried it and then found the new name taken) must not be taken for one that did
+// nothing.
+int Folder::renameNoReplace(const char *oldName, const char *newName)
+{
+    const int err = OsCalls::renameNoReplace(m_fd, oldName, newName);
+    struct stat st;
+    if (err != 0 && err != ENOENT && err != EINVAL && err != ENOSYS && OsCalls::fstatAt(m_fd, oldName, st) == ENOENT)
+        m_unproven = true;
+    return err;
+}
+
 int Folder::firstRename(const char *oldName, const char *newName)
 {
-    int err = OsCalls::renameNoReplace(m_fd, oldName, newName);
+    int err = renameNoReplace(oldName, newName);
     // FUSE, NFS and SMB refuse the flag with EINVAL even when the name is free.
     if (err != EINVAL && err != ENOSYS) {
         m_method = Method::NoReplace;
@@ -302,9 +314,9 @@ FileError Folder::unproven(int err, const QByteArray &oldName, const QByteArray 
 {
     FileError error = FileError::fromErrno(err, FileError::Subject::File);
     error.number = PathFileAccessError;
-    error.description = QStringLiteral("The volume reported \"%1\" but may have acted all the same, so nothing was "
-                                       "removed: look for the file under %2 as well, which may also be an empty file "
-                                       "left there.")
+    error.description = QStringLiteral("The volume reported \"%1\" but may have carried the rename out all the "
+                                       "same, so nothing was removed: look for the file under %2 too (if %2 is "
+                                       "empty, it only held that name for the file).")
                             .arg(error.description, decodedName(newName));
     error.name = oldName;
     return error;

@@ -44,6 +44,7 @@ private:
     enum class Method { Unknown, NoReplace, LinkUnlink, Placeholder };
 
     int firstRename(const char *oldName, const char *newName);
+    int renameNoReplace(const char *oldName, const char *newName);
     int linkThenUnlink(const char *oldName, const char *newName);
     void takeBackLink(const char *oldName, const char *newName, const struct stat &file, bool linked);
     int renameOntoPlaceholder(const char *oldName, const char *newName);

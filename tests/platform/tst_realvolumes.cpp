@@ -58,14 +58,7 @@ using Files = std::map<QByteArray, QByteArray>;
 
 Files filesIn(const QByteArray &folder)
 {
-    Files files;
-    QDir dir(QFile::decodeName(folder));
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            files[QFile::encodeName(name)] = file.readAll();
-    }
-    return files;
+    return TempFolder::filesIn(folder);
 }
 
 } // namespace
