@@ -122,42 +122,42 @@ void TestLyingVolume::run_data()
     const QString placeholderPath = QStringLiteral("no-links=");
     const int unproven = 75; // the box shows the number, the reason and the file
     QTest::newRow("no-replace: rename carried out, reported EIO")
-        << Controls{u"lie-rename=5 f2.TXT"_qs} << unproven << after(1, true);
+        << Controls{QStringLiteral("lie-rename=5 f2.TXT")} << unproven << after(1, true);
     QTest::newRow("no-replace: rename carried out, reported EEXIST")
-        << Controls{u"lie-rename=17 f2.TXT"_qs} << unproven << after(1, true);
-    QTest::newRow("no-replace: rename not carried out, EIO") << Controls{u"fail-rename=5 f2.TXT"_qs} << 57 << after(1);
+        << Controls{QStringLiteral("lie-rename=17 f2.TXT")} << unproven << after(1, true);
+    QTest::newRow("no-replace: rename not carried out, EIO") << Controls{QStringLiteral("fail-rename=5 f2.TXT")} << 57 << after(1);
 
     QTest::newRow("link-unlink: link carried out, reported EIO")
-        << Controls{linkPath, u"lie-link=5 f2.TXT"_qs} << 57 << after(1);
+        << Controls{linkPath, QStringLiteral("lie-link=5 f2.TXT")} << 57 << after(1);
     QTest::newRow("link-unlink: link carried out, reported EEXIST")
-        << Controls{linkPath, u"lie-link=17 f2.TXT"_qs} << 58 << after(1);
+        << Controls{linkPath, QStringLiteral("lie-link=17 f2.TXT")} << 58 << after(1);
     QTest::newRow("link-unlink: link not carried out, EIO")
-        << Controls{linkPath, u"fail-link=5 f2.TXT"_qs} << 57 << after(1);
+        << Controls{linkPath, QStringLiteral("fail-link=5 f2.TXT")} << 57 << after(1);
     QTest::newRow("link-unlink: unlink carried out, reported EIO")
-        << Controls{linkPath, u"lie-unlink=5 f2.TXT"_qs} << unproven << after(1, true);
+        << Controls{linkPath, QStringLiteral("lie-unlink=5 f2.TXT")} << unproven << after(1, true);
     QTest::newRow("link-unlink: unlink carried out, reported ENOENT")
-        << Controls{linkPath, u"lie-unlink=2 f2.TXT"_qs} << unproven << after(1, true);
+        << Controls{linkPath, QStringLiteral("lie-unlink=2 f2.TXT")} << unproven << after(1, true);
     QTest::newRow("link-unlink: unlink not carried out, EIO")
-        << Controls{linkPath, u"fail-unlink=5 f2.TXT"_qs} << 57 << after(1);
+        << Controls{linkPath, QStringLiteral("fail-unlink=5 f2.TXT")} << 57 << after(1);
 
     QTest::newRow("placeholder: rename carried out, reported EIO")
-        << Controls{linkPath, placeholderPath, u"lie-rename=5 f2.TXT"_qs} << unproven << after(1, true);
+        << Controls{linkPath, placeholderPath, QStringLiteral("lie-rename=5 f2.TXT")} << unproven << after(1, true);
     QTest::newRow("placeholder: rename carried out, reported ENOENT")
-        << Controls{linkPath, placeholderPath, u"lie-rename=2 f2.TXT"_qs} << unproven << after(1, true);
+        << Controls{linkPath, placeholderPath, QStringLiteral("lie-rename=2 f2.TXT")} << unproven << after(1, true);
     QTest::newRow("placeholder: rename not carried out, EIO")
-        << Controls{linkPath, placeholderPath, u"fail-rename=5 f2.TXT"_qs} << 57 << after(1);
+        << Controls{linkPath, placeholderPath, QStringLiteral("fail-rename=5 f2.TXT")} << 57 << after(1);
     QTest::newRow("placeholder: rename refused, EACCES")
-        << Controls{linkPath, placeholderPath, u"fail-rename=13 f2.TXT"_qs} << 70 << after(1);
+        << Controls{linkPath, placeholderPath, QStringLiteral("fail-rename=13 f2.TXT")} << 70 << after(1);
     QTest::newRow("placeholder: create carried out, reported EIO")
-        << Controls{linkPath, placeholderPath, u"lie-create=5 UNTITLED0002.TXT"_qs} << unproven
+        << Controls{linkPath, placeholderPath, QStringLiteral("lie-create=5 UNTITLED0002.TXT")} << unproven
         << after(1, false, true);
 
     for (const auto &[path, controls] : {std::pair{"no-replace", Controls{}},
                                          {"link-unlink", Controls{linkPath}},
                                          {"placeholder", Controls{linkPath, placeholderPath}}}) {
-        QTest::addRow("%s: sync fails, EIO", path) << (controls + Controls{u"fail-fsyncdir=5"_qs}) << 57 << after(3);
+        QTest::addRow("%s: sync fails, EIO", path) << (controls + Controls{QStringLiteral("fail-fsyncdir=5")}) << 57 << after(3);
         QTest::addRow("%s: sync impossible, EINVAL", path)
-            << (controls + Controls{u"fail-fsyncdir=22"_qs}) << 0 << after(3);
+            << (controls + Controls{QStringLiteral("fail-fsyncdir=22")}) << 0 << after(3);
         QTest::addRow("%s: clean run", path) << controls << 0 << after(3);
     }
 }
@@ -182,7 +182,7 @@ void TestLyingVolume::run()
 
 void TestLyingVolume::daemonDiesMidRun()
 {
-    const RenameOutcome outcome = runOn({u"die-rename=f2.TXT"_qs});
+    const RenameOutcome outcome = runOn({QStringLiteral("die-rename=f2.TXT")});
     QCOMPARE(outcome.error.number, 68); // "That device appears unavailable."
     QVERIFY2(outcome.error.osError == ECONNABORTED || outcome.error.osError == ENOTCONN,
              qPrintable(outcome.error.description));
