@@ -3,6 +3,7 @@
 // through a real AT-SPI client.
 #include "mainwindowtest.h"
 
+#include "dirlist.h"
 #include "drivelist.h"
 #include "filelist.h"
 #include "tempfolder.h"
@@ -122,7 +123,8 @@ void TestAccessibility::listsOfferTheirSelection()
     QAccessibleInterface *folders = QAccessible::queryAccessibleInterface(m_form->Dir1);
     QVERIFY(folders->selectionInterface());
     QCOMPARE(folders->selectionInterface()->selectedItemCount(), 1);
-    QCOMPARE(folders->selectionInterface()->selectedItem(0)->text(QAccessible::Name), QDir(m_folder.pathText()).dirName());
+    QCOMPARE(folders->selectionInterface()->selectedItem(0)->text(QAccessible::Name),
+             QDir(m_folder.pathText()).dirName());
 #else
     QSKIP("Qt 6.4 offers a screen reader no selection interface (QAccessibleSelectionInterface is new in 6.5)");
 #endif
