@@ -14,6 +14,7 @@
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
+#include "freshinput.h"
 #include "heldinput.h"
 #include "keyboardaccess.h"
 #include "levellists.h"
@@ -73,6 +74,7 @@ SelectForm::SelectForm()
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
+    takeOnlyFreshInput(this);
 
     createControls();
     setCreationValues();
