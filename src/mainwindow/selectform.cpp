@@ -531,7 +531,10 @@ void SelectForm::RenameIt()
     // The renames may take minutes on a slow volume: they go on apart, while the windows keep
     // painting and answering the desktop. Messages come after, from here.
     runApart([&] { outcome = runRenames(folder, names, parameters); });
-    if (outcome.failedIndex >= 0) {
+    if (outcome.numbersOutOfRange) {
+        RenameOK = false;
+        reportOutOfRange();
+    } else if (outcome.failedIndex >= 0) {
         RenameOK = false;
         handleFileError(outcome.error);
     }

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
+
 class TestRenameList : public MainWindowTest
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ private slots:
     void numberColumnFitsItsNumbers();
     void numbersTooLarge_data();
     void numbersTooLarge();
+    void columnEmptyWhileOutOfRange();
     void wholeLargeFolder();
 
 private:
@@ -446,8 +449,67 @@ void TestRenameList::numbersTooLarge()
     QCOMPARE(MessageBox::shownCount() - before, 1);
     QCOMPARE(MessageBox::last().title, numberOutOfRangeTitle());
     QCOMPARE(renNames().size(), 6);
+    QCOMPARE(numberRows(), QStringList());
     QCOMPARE(m_form->StNumber->text(), start);
     QCOMPARE(m_form->IncrementValue->text(), increment);
+}
+
+void TestRenameList::columnEmptyWhileOutOfRange()
+{
+    // Three numbers fit below 2^63, five do not.
+    m_form->StNumber->setText(QStringLiteral("9223372036854775805"));
+    UiDriver::clickRow(m_form->NameList, 0);
+    UiDriver::clickRow(m_form->NameList, 2, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept);
+    const QStringList fitting{" 9223372036854775805", " 9223372036854775806", " 9223372036854775807"};
+    QCOMPARE(numberRows(), fitting);
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList names;
+        QStringList numbers;
+        bool outOfRange;
+    };
+    const Step steps[] = {
+        {"two more files",
+         [&] {
+             UiDriver::clickRow(m_form->NameList, 3);
+             UiDriver::clickRow(m_form->NameList, 4, Qt::ShiftModifier);
+             UiDriver::pressAndRelease(m_form->Accept);
+         },
+         {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"},
+         {},
+         true},
+        {"the first file out, still too many",
+         [&] { UiDriver::doubleClickRow(m_form->RenFiles, 0); },
+         {"B.TXT", "C.TXT", "D.TXT", "E.TXT"},
+         {},
+         true},
+        {"two files out, the numbers fit again",
+         [&] {
+             UiDriver::clickRow(m_form->RenFiles, 0);
+             UiDriver::clickRow(m_form->RenFiles, 2, Qt::ControlModifier);
+             UiDriver::pressAndRelease(m_form->Desmarcar);
+         },
+         {"C.TXT", "E.TXT"},
+         {" 9223372036854775805", " 9223372036854775806"},
+         false},
+    };
+    for (const Step &step : steps) {
+        const int before = MessageBox::shownCount();
+        MessageBox::setNextAnswer(BoxAnswer::Ok);
+        step.act();
+        if (!step.outOfRange)
+            MessageBox::setNextAnswer(BoxAnswer::None);
+        QVERIFY2(renNames() == step.names, step.what);
+        QVERIFY2(numberRows() == step.numbers, step.what);
+        QVERIFY2(MessageBox::shownCount() - before == (step.outOfRange ? 1 : 0), step.what);
+        if (step.outOfRange)
+            QCOMPARE(MessageBox::last().title, numberOutOfRangeTitle());
+        QVERIFY(m_form->Renomear->isEnabled());
+    }
 }
 
 void TestRenameList::wholeLargeFolder()

@@ -4,11 +4,11 @@
 
 #include "desktopinput.h"
 #include "dirlist.h"
+#include "diskerrorbox.h"
 #include "duringrun.h"
+#include "extension.h"
 #include "fakeos.h"
 #include "fileerrorpolicy.h"
-#include "diskerrorbox.h"
-#include "extension.h"
 #include "filelist.h"
 #include "messagebox.h"
 #include "nextbox.h"
@@ -178,6 +178,33 @@ void TestRenameRun::run_data()
         << threeTxt << all << "0001"
         << "-1"
         << "*" << threeTxt << true << incrementErrorText();
+    QTest::newRow("past 10^15: every name its own")
+        << threeTxt << all << "1000000000000001"
+        << "1"
+        << "*"
+        << QStringList{"UNTITLED1000000000000001.TXT", "UNTITLED1000000000000002.TXT", "UNTITLED1000000000000003.TXT"}
+        << true << "";
+    QTest::newRow("past 2^53, counting down")
+        << threeTxt << all << "9007199254740993"
+        << "-2"
+        << "*"
+        << QStringList{"UNTITLED9007199254740989.TXT", "UNTITLED9007199254740991.TXT", "UNTITLED9007199254740993.TXT"}
+        << true << "";
+    QTest::newRow("a fraction past 10^15")
+        << threeTxt << all << "1000000000000000.25"
+        << "0.5"
+        << "*"
+        << QStringList{"UNTITLED1000000000000000.25.TXT", "UNTITLED1000000000000000.75.TXT",
+                       "UNTITLED1000000000000001.25.TXT"}
+        << true << "";
+    QTest::newRow("past the largest 64-bit number: nothing renamed")
+        << threeTxt << all << "9223372036854775806"
+        << "1"
+        << "*" << threeTxt << false << numberOutOfRangeText();
+    QTest::newRow("below the lowest 64-bit number, counting down: nothing renamed")
+        << threeTxt << all << "-9223372036854775807"
+        << "-1"
+        << "*" << threeTxt << false << numberOutOfRangeText();
     QTest::newRow("increment 0: the second name is taken")
         << QStringList{"A.TXT", "B.TXT"} << QList<QList<int>>{{0, 1}} << "0001"
         << "0"
@@ -453,8 +480,7 @@ void TestRenameRun::heldUntilTheRunEnds()
         m_form->update();
     };
     QStringList filesWhenReleased; // what the folder held when SELECT took its release
-    connect(m_form->Accept, &TransferButton::releasedWith, this,
-            [&] { filesWhenReleased = m_folder->entryTexts(); });
+    connect(m_form->Accept, &TransferButton::releasedWith, this, [&] { filesWhenReleased = m_folder->entryTexts(); });
     DuringTheRun during(
         m_form, act,
         [&] {
