@@ -42,6 +42,7 @@ private slots:
     void onlyThePrimaryButtonDoubleClicks_data();
     void onlyThePrimaryButtonDoubleClicks();
     void reReadKeepsRenameEnabled();
+    void listsStayLevel_data();
     void listsStayLevel();
     void numberColumnFitsItsNumbers();
     void numbersTooLarge_data();
@@ -53,7 +54,8 @@ private:
     QStringList renNames() const;
     QStringList numberRows() const;
     void openFolder(const TempFolder &folder);
-    void openLongNames(TempFolder &folder);
+    static QByteArray longName(const QByteArray &form, int i);
+    void openLongNames(TempFolder &folder, const QByteArray &form = "IMG_20240101_1234%1_AT_THE_SEASIDE.jpg");
     QString unlevel() const;
     QString toolTipOf(QListView *list, int row, bool expected);
 
@@ -295,12 +297,18 @@ void TestRenameList::reReadKeepsRenameEnabled()
     QVERIFY(m_form->Renomear->isEnabled());
 }
 
-void TestRenameList::openLongNames(TempFolder &folder)
+QByteArray TestRenameList::longName(const QByteArray &form, int i)
+{
+    QByteArray name = form;
+    return name.replace("%1", QByteArray::number(i).rightJustified(2, '0'));
+}
+
+void TestRenameList::openLongNames(TempFolder &folder, const QByteArray &form)
 {
     // Names as a camera gives them, longer than the rename list is wide.
-    QStringList names;
+    std::vector<QByteArray> names;
     for (int i = 0; i < 31; ++i)
-        names << QStringLiteral("IMG_20240101_1234%1_AT_THE_SEASIDE.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        names.push_back(longName(form, i));
     folder.makeFiles(names);
     openFolder(folder);
     UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
@@ -345,12 +353,43 @@ QString TestRenameList::toolTipOf(QListView *list, int row, bool expected)
     return text;
 }
 
+void TestRenameList::listsStayLevel_data()
+{
+    QTest::addColumn<QByteArray>("form"); // of each name, %1 its number
+    QTest::addColumn<QString>("shown");   // of the name of file 30
+    QTest::newRow("long names") << QByteArray("IMG_20240101_1234%1_AT_THE_SEASIDE.jpg")
+                                << QStringLiteral("IMG_20240101_123430_AT_THE_SEASIDE.jpg");
+    // A newline, a tab, a carriage return, an escape, DEL, the C1 control NEL and the line
+    // separator U+2028: each one stands as U+FFFD, the row a line like any other.
+    QTest::newRow("control characters")
+        << QByteArray("IMG_2024\n0101_1234%1\t_AT\rTHE\x1b_SEA\x7fSIDE\xc2\x85\xe2\x80\xa8.jpg")
+        << QStringLiteral("IMG_2024\ufffd0101_123430\ufffd_AT\ufffdTHE\ufffd_SEA\ufffdSIDE"
+                          "\ufffd\ufffd.jpg");
+}
+
 void TestRenameList::listsStayLevel()
 {
+    QFETCH(QByteArray, form);
+    QFETCH(QString, shown);
+    // The rows of the file list as they are for plain names.
+    const int rowHeight = m_form->NameList->visualRect(m_form->NameList->model()->index(0, 0)).height();
+    QVERIFY(rowHeight > 0);
     TempFolder folder;
-    openLongNames(folder);
+    openLongNames(folder, form);
     QListView *files = m_form->RenFiles;
     QCOMPARE(unlevel(), QString());
+    QCOMPARE(renNames().at(30), shown);
+    for (QListView *list :
+         {static_cast<QListView *>(m_form->NameList), files, static_cast<QListView *>(m_form->List1)}) {
+        const QModelIndex top = list->indexAt(QPoint(2, 2));
+        for (int row = top.row(); row < list->model()->rowCount(); ++row) {
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            if (place.top() >= list->viewport()->height())
+                break;
+            QCOMPARE(place.height(), rowHeight);
+            QCOMPARE(place.top(), (row - top.row()) * rowHeight);
+        }
+    }
 
     // End, then a click on the last row in sight.
     UiDriver::clickRow(files, 0);
@@ -397,7 +436,7 @@ void TestRenameList::listsStayLevel()
     QCOMPARE(unlevel(), QString());
 
     // A long name is shown shortened and whole in its tooltip; a number that fits has none.
-    QCOMPARE(toolTipOf(files, 30, true), QStringLiteral("IMG_20240101_123430_AT_THE_SEASIDE.jpg"));
+    QCOMPARE(toolTipOf(files, 30, true), shown);
     QCOMPARE(toolTipOf(m_form->List1, 30, false), QString());
 }
 

@@ -49,6 +49,7 @@ private slots:
     void enterRenames();
     void renameAgainWhileOpenKeepsTheText();
     void listEmptiedWhileOpen();
+    void vanishedSourceIsReported_data();
     void vanishedSourceIsReported();
     void quitWithTheDialogOpen();
     void windowGoesWhileItsErrorBoxIsUp();
@@ -178,6 +179,10 @@ void TestRenameRun::run_data()
         << threeTxt << all << "0001"
         << "-1"
         << "*" << threeTxt << true << incrementErrorText();
+    QTest::newRow("control characters in the names: renamed by their bytes")
+        << QStringList{"A\nB.TXT", "C\tD.TXT", "E\x7f\x1b.TXT"} << all << "0001"
+        << "0001"
+        << "*" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT", "UNTITLED0003.TXT"} << true << "";
     QTest::newRow("past 10^15: every name its own")
         << threeTxt << all << "1000000000000001"
         << "1"
@@ -370,11 +375,23 @@ void TestRenameRun::listEmptiedWhileOpen()
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT", "NEW.TXT"}));
 }
 
+void TestRenameRun::vanishedSourceIsReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain name") << "B.TXT"
+                                << "B.TXT";
+    QTest::newRow("a newline in the name, shown on one line") << "B\nC.TXT"
+                                                              << "B\ufffdC.TXT";
+}
+
 void TestRenameRun::vanishedSourceIsReported()
 {
-    openFolder({"A.TXT", "B.TXT"});
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    openFolder({"A.TXT", name});
     selectRows({0, 1});
-    QVERIFY(QFile::remove(QFile::decodeName(m_folder->filePath("B.TXT"))));
+    QVERIFY(QFile::remove(QFile::decodeName(m_folder->filePath(QFile::encodeName(name)))));
     Extension *dialog = openDialog();
     QPointer<Extension> watch = dialog;
     const int before = MessageBox::shownCount();
@@ -382,12 +399,12 @@ void TestRenameRun::vanishedSourceIsReported()
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QCOMPARE(MessageBox::shownCount() - before, 1);
     // The number, the system's description and the file that stopped the run.
-    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: B.TXT"));
+    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: ") + shown);
     QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
     QTRY_VERIFY(watch.isNull());
     QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
-    QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT"}));
+    QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", shown}));
 }
 
 void TestRenameRun::quitWithTheDialogOpen()
