@@ -1,4 +1,5 @@
 #include "names.h"
+#include "warnings.h"
 
 #include <QTest>
 
@@ -21,6 +22,7 @@ class TestNames : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void keepsEachNamesBytes();
     void takingOutKeepsTheOthersInOrder();
     void shownOnOneLine_data();

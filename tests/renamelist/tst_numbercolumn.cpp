@@ -2,6 +2,7 @@
 // every row however many there are; numbers that cannot be counted empty it.
 #include "numbercolumn.h"
 #include "numbers.h"
+#include "warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@ class TestNumberColumn : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void rowsAreTheRunningSums_data();
     void rowsAreTheRunningSums();
     void numbersTooLargeEmptyTheColumn_data();

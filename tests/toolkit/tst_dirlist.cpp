@@ -2,6 +2,7 @@
 #include "filesystem.h"
 #include "tempfolder.h"
 #include "uidriver.h"
+#include "warnings.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -75,6 +76,7 @@ private:
 
 void TestDirList::init()
 {
+    failOnUnexpectedWarnings();
     m_temp = std::make_unique<TempFolder>();
     m_temp->makeFolder("photos");
     m_open = m_temp->makeFolder("photos/2024");
@@ -208,7 +210,7 @@ void TestDirList::arrowKeysMoveTheHighlightOnly()
     QCOMPARE(m_list->path(), m_open);
     QCOMPARE(changed.size(), 0);
 
-    QVERIFY(!m_list->openHighlighted());
+    QVERIFY(!m_list->setPath(m_list->highlightedPath()));
     QCOMPARE(m_list->path(), m_temp->path() + "/photos");
     QCOMPARE(changed.size(), 1);
 }

@@ -2,6 +2,7 @@
 #include "namelistmodel.h"
 #include "tempfolder.h"
 #include "uidriver.h"
+#include "warnings.h"
 
 #include <QItemSelectionModel>
 #include <QTest>
@@ -23,6 +24,7 @@ class TestFileList : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void readsOnlyOnRefresh();
     void failedRefreshEmptiesTheList();
     void extendedSelection();

@@ -1,6 +1,7 @@
 #include "namelistmodel.h"
 
 #include "uidriver.h"
+#include "warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QListView>
@@ -31,6 +32,7 @@ class TestNameListModel : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void appendsInBulk();
     void removesSortedRows_data();
     void removesSortedRows();
@@ -47,15 +49,15 @@ void TestNameListModel::appendsInBulk()
 
     model.appendNames(numberedNames(ManyRows));
     model.appendNames(numberedNames(2, ManyRows));
-    model.appendName({"last", u"last"_qs});
+    model.appendNames(std::vector<Name>{{"last", QStringLiteral("last")}});
     model.appendNames({});
 
     QCOMPARE(model.rowCount(), ManyRows + 3);
     QCOMPARE(inserted.size(), 3);
     QCOMPARE(inserted.at(1).at(1).toInt(), ManyRows);
     QCOMPARE(inserted.at(1).at(2).toInt(), ManyRows + 1);
-    QCOMPARE(model.data(model.index(ManyRows + 1, 0)).toString(), u"file100001"_qs);
-    QCOMPARE(model.name(ManyRows + 2).bytes, QByteArray("last"));
+    QCOMPARE(model.data(model.index(ManyRows + 1, 0)).toString(), QStringLiteral("file100001"));
+    QCOMPARE(model.bytes(ManyRows + 2), QByteArrayView("last"));
     QVERIFY(!model.data(model.index(0, 0), Qt::DecorationRole).isValid());
 }
 
@@ -106,9 +108,9 @@ void TestNameListModel::removesOneRowAndClears()
     NameListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setNames(numberedNames(3));
-    QVERIFY(model.removeRows(1, 1));
-    QVERIFY(!model.removeRows(2, 1));
-    QCOMPARE(model.name(1).bytes, QByteArray("file2"));
+    model.removeRowsSorted({1});
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(model.bytes(1), QByteArrayView("file2"));
     model.clear();
     QCOMPARE(model.rowCount(), 0);
 }
@@ -194,13 +196,13 @@ void TestNameListModel::removalKeepsCurrentRowAndAnchor()
     }
     QCOMPARE(model.count(), Rows - int(rows.size()));
     for (int row = 0; row < model.count(); ++row) {
-        const QByteArray name = model.name(row).bytes;
+        const QByteArray name = model.bytes(row).toByteArray();
         QVERIFY2(!std::binary_search(rows.begin(), rows.end(), name.mid(4).toInt()), name.constData());
-        QVERIFY(row == 0 || model.name(row - 1).bytes.mid(4).toInt() < name.mid(4).toInt());
+        QVERIFY(row == 0 || model.bytes(row - 1).toByteArray().mid(4).toInt() < name.mid(4).toInt());
     }
     QVERIFY(view.selectionModel()->selectedRows().size() == 1); // the anchor's row alone
     QVERIFY(view.currentIndex().isValid());
-    QCOMPARE(model.name(view.currentIndex().row()).bytes, currentAfter);
+    QCOMPARE(model.bytes(view.currentIndex().row()).toByteArray(), currentAfter);
 
     // Shift+click extends from the anchor, which stayed on its file.
     const int anchor = Anchor - int(std::count_if(rows.begin(), rows.end(), [](int row) { return row < Anchor; }));
@@ -208,7 +210,7 @@ void TestNameListModel::removalKeepsCurrentRowAndAnchor()
     QModelIndexList selected = view.selectionModel()->selectedRows();
     std::sort(selected.begin(), selected.end());
     QCOMPARE(selected.size(), 3);
-    QCOMPARE(model.name(selected.first().row()).bytes, QByteArray("file150"));
+    QCOMPARE(model.bytes(selected.first().row()), QByteArrayView("file150"));
 }
 
 QTEST_MAIN(TestNameListModel)

@@ -33,8 +33,8 @@ QPoint at(int y)
 void wheel(QListView *view, int delta)
 {
     const QPoint point = at(20);
-    QWheelEvent event(point, view->viewport()->mapToGlobal(point), {}, {0, delta}, Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(point, view->viewport()->mapToGlobal(point), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(view->viewport(), &event);
 }
 
@@ -71,14 +71,14 @@ std::vector<std::pair<QString, Action>> userActions(int rows, int height)
     key("Shift+Home", Qt::Key_Home, Qt::ShiftModifier);
     key("Ctrl+A", Qt::Key_A, Qt::ControlModifier);
     for (const int y : {3, height / 2, height - 4}) {
-        mouse(u"click at %1"_qs.arg(y), [=](QListView *v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at(y)); });
+        mouse(u"click at %1"_qs.arg(y),
+              [=](QListView *v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at(y)); });
         key("PageDown", Qt::Key_PageDown);
         mouse(u"Shift+click at %1"_qs.arg(y / 2 + 1), [=](QListView *v) {
             QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(y / 2 + 1));
         });
-        mouse(u"Ctrl+click at %1"_qs.arg(y), [=](QListView *v) {
-            QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, at(y));
-        });
+        mouse(u"Ctrl+click at %1"_qs.arg(y),
+              [=](QListView *v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, at(y)); });
     }
     mouse(u"drag down"_qs, [=](QListView *v) { drag(v, 5, height - 3); });
     mouse(u"drag up out of the list"_qs, [=](QListView *v) { drag(v, height - 5, -20); });
@@ -107,7 +107,7 @@ std::vector<std::pair<QString, Action>> userActions(int rows, int height)
 
 } // namespace
 
-// The view must do all that the toolkit's list view does with rows of one height: the same keys,
+// The view must do all that Qt's list view does with rows of one height: the same keys,
 // clicks, drags and scrolling give the same rows, selection, scroll bar and pixels. Both lists are
 // driven side by side and compared after every step.
 class TestUniformListView : public QObject
