@@ -118,6 +118,9 @@ void TestRenameList::numberColumn_data()
                                    << "abc" << 3 << QStringList(3, " 7") << false;
     QTest::newRow("empty increment") << "7"
                                      << "" << 2 << QStringList(2, " 7") << false;
+    QTest::newRow("past 10^15, every digit")
+        << "1000000000000001"
+        << "1" << 3 << QStringList{" 1000000000000001", " 1000000000000002", " 1000000000000003"} << false;
     QTest::newRow("empty start") << ""
                                  << "3" << 3 << QStringList{" 0", " 3", " 6"} << false;
 }
