@@ -54,14 +54,18 @@ void TestNames::shownOnOneLine_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << QByteArray("a b~.txt") << u"a b~.txt"_qs;
-    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << u"caf\u00e9"_qs;
-    QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << u"caf\ufffd"_qs;
-    QTest::newRow("newline, carriage return, tab") << QByteArray("a\nb\rc\td") << u"a\ufffdb\ufffdc\ufffdd"_qs;
-    QTest::newRow("every other C0 control and DEL") << QByteArray("\x01\x1f\x7f") << u"\ufffd\ufffd\ufffd"_qs;
-    QTest::newRow("C1 controls") << QByteArray("a\xc2\x85\xc2\x9f") << u"a\ufffd\ufffd"_qs;
-    QTest::newRow("line and paragraph separators") << QByteArray("a\xe2\x80\xa8\xe2\x80\xa9") << u"a\ufffd\ufffd"_qs;
-    QTest::newRow("no-break space and emoji stay") << QByteArray("\xc2\xa0\xf0\x9f\x98\x80") << u"\u00a0\U0001F600"_qs;
+    QTest::newRow("plain") << QByteArray("a b~.txt") << QStringLiteral("a b~.txt");
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << QStringLiteral("caf\u00e9");
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << QStringLiteral("caf\ufffd");
+    QTest::newRow("newline, carriage return, tab")
+        << QByteArray("a\nb\rc\td") << QStringLiteral("a\ufffdb\ufffdc\ufffdd");
+    QTest::newRow("every other C0 control and DEL")
+        << QByteArray("\x01\x1f\x7f") << QStringLiteral("\ufffd\ufffd\ufffd");
+    QTest::newRow("C1 controls") << QByteArray("a\xc2\x85\xc2\x9f") << QStringLiteral("a\ufffd\ufffd");
+    QTest::newRow("line and paragraph separators")
+        << QByteArray("a\xe2\x80\xa8\xe2\x80\xa9") << QStringLiteral("a\ufffd\ufffd");
+    QTest::newRow("no-break space and emoji stay")
+        << QByteArray("\xc2\xa0\xf0\x9f\x98\x80") << QStringLiteral("\u00a0\U0001F600");
 }
 
 void TestNames::shownOnOneLine()

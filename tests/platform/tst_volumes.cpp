@@ -164,7 +164,8 @@ void TestVolumes::displayText()
     QCOMPARE((Volume{"/", {}}).displayText(), u"/"_qs);
     QCOMPARE((Volume{"/media/usb", u"HOLIDAYS"_qs}).displayText(), u"/media/usb [HOLIDAYS]"_qs);
     QCOMPARE((Volume{"/media/caf\xe9", {}}).displayText(), u"/media/caf\ufffd"_qs);
-    QCOMPARE((Volume{"/media/two\nlines", u"A\tB"_qs}).displayText(), u"/media/two\ufffdlines [A\ufffdB]"_qs);
+    QCOMPARE((Volume{"/media/two\nlines", QStringLiteral("A\tB")}).displayText(),
+             QStringLiteral("/media/two\ufffdlines [A\ufffdB]"));
 }
 
 QTEST_GUILESS_MAIN(TestVolumes)

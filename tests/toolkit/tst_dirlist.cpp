@@ -269,7 +269,8 @@ void TestDirList::folderNamesAreOneLine()
     const QByteArray open = m_temp->makeFolder("photos/2024/new\nline");
     m_temp->makeFolder("photos/2024/new\nline/tab\there");
     QVERIFY(!m_list->setPath(open));
-    QCOMPARE(shownNames(*m_list).mid(chainTo(m_open).size()), (QStringList{u"new\ufffdline"_qs, u"tab\ufffdhere"_qs}));
+    QCOMPARE(shownNames(*m_list).mid(chainTo(m_open).size()),
+             (QStringList{QStringLiteral("new\ufffdline"), QStringLiteral("tab\ufffdhere")}));
     QCOMPARE(m_list->path(), open);
     for (int row = 0; row < m_list->model()->rowCount(); ++row)
         QCOMPARE(m_list->visualRect(m_list->model()->index(row, 0)).height(), rowHeight);
