@@ -244,7 +244,7 @@ int NumberDigits(ExactNumber number, char (&digits)[NumberDigitsSize])
     int count = int(std::to_chars(plain, plain + sizeof plain, magnitude).ptr - plain);
     int scale = number.scale;
     // A number counted at a finer scale than it needs (2.0 after 1.5 + 0.5) is written as 2.
-    while (scale > 0 && plain[count - 1] == '0' && count > 1) {
+    while (scale > 0 && count > 1 && plain[count - 1] == '0') {
         --count;
         --scale;
     }

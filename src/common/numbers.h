@@ -18,7 +18,8 @@ double TextToNumber(QStringView text);
 std::optional<std::int64_t> RoundToInteger(double value);
 
 // " 1", "-3", " .5", " 1.5": one blank before a number of 0 or more, "-" before a negative one,
-// at most 15 significant digits, no zero before the point.
+// a whole number below 2^64 with every digit and any other at most 15 significant digits, no
+// zero before the point.
 QString NumberDisplayText(double value);
 // The digits NumberDisplayText writes for a whole number below 2^64 in magnitude (without the
 // sign), written into digits; how many, or 0 for any other value.
