@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using platform::Names;
 
 namespace {
@@ -38,10 +40,10 @@ void TestNames::keepsEachNamesBytes()
     for (const QByteArray &name : bytes)
         names.append(name);
     QCOMPARE(bytesOf(names), bytes);
-    QCOMPARE(names.text(1), u"caf\ufffd.jpg"_qs);
-    QCOMPARE(names.text(2), u"caf\u00e9.jpg"_qs);
+    QCOMPARE(names.text(1), u"caf\ufffd.jpg"_s);
+    QCOMPARE(names.text(2), u"caf\u00e9.jpg"_s);
     QCOMPARE(names.name(4).bytes, QByteArray("\xff\xfe"));
-    QCOMPARE(names.name(4).text, u"\ufffd\ufffd"_qs);
+    QCOMPARE(names.name(4).text, u"\ufffd\ufffd"_s);
 
     Names copy;
     copy.append(names);
@@ -54,18 +56,14 @@ void TestNames::shownOnOneLine_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << QByteArray("a b~.txt") << QStringLiteral("a b~.txt");
-    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << QStringLiteral("caf\u00e9");
-    QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << QStringLiteral("caf\ufffd");
-    QTest::newRow("newline, carriage return, tab")
-        << QByteArray("a\nb\rc\td") << QStringLiteral("a\ufffdb\ufffdc\ufffdd");
-    QTest::newRow("every other C0 control and DEL")
-        << QByteArray("\x01\x1f\x7f") << QStringLiteral("\ufffd\ufffd\ufffd");
-    QTest::newRow("C1 controls") << QByteArray("a\xc2\x85\xc2\x9f") << QStringLiteral("a\ufffd\ufffd");
-    QTest::newRow("line and paragraph separators")
-        << QByteArray("a\xe2\x80\xa8\xe2\x80\xa9") << QStringLiteral("a\ufffd\ufffd");
-    QTest::newRow("no-break space and emoji stay")
-        << QByteArray("\xc2\xa0\xf0\x9f\x98\x80") << QStringLiteral("\u00a0\U0001F600");
+    QTest::newRow("plain") << QByteArray("a b~.txt") << u"a b~.txt"_s;
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << u"caf\u00e9"_s;
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << u"caf\ufffd"_s;
+    QTest::newRow("newline, carriage return, tab") << QByteArray("a\nb\rc\td") << u"a\ufffdb\ufffdc\ufffdd"_s;
+    QTest::newRow("every other C0 control and DEL") << QByteArray("\x01\x1f\x7f") << u"\ufffd\ufffd\ufffd"_s;
+    QTest::newRow("C1 controls") << QByteArray("a\xc2\x85\xc2\x9f") << u"a\ufffd\ufffd"_s;
+    QTest::newRow("line and paragraph separators") << QByteArray("a\xe2\x80\xa8\xe2\x80\xa9") << u"a\ufffd\ufffd"_s;
+    QTest::newRow("no-break space and emoji stay") << QByteArray("\xc2\xa0\xf0\x9f\x98\x80") << u"\u00a0\U0001F600"_s;
 }
 
 void TestNames::shownOnOneLine()
