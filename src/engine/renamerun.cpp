@@ -1,10 +1,35 @@
 #include "renamerun.h"
 
+#include "endingsignals.h"
 #include "filesystem.h"
 #include "folder.h"
 #include "targetnames.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<bool> stopAsked{false};
+
+// The run's result includes the folder's sync; the rename's own failure comes first.
+RenameOutcome synced(RenameOutcome outcome, platform::Folder &target)
+{
+    platform::FileError error = target.close();
+    if (error && !outcome.error)
+        outcome.error = std::move(error);
+    return outcome;
+}
+} // namespace
+
+void requestRunStop()
+{
+    stopAsked.store(true, std::memory_order_relaxed);
+}
+
+bool runStopRequested()
+{
+    return stopAsked.load(std::memory_order_relaxed);
+}
 
 RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters)
 {
@@ -17,6 +42,9 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
         outcome.numbersOutOfRange = true;
         return outcome;
     }
+    // A signal that ends the program is the user-interface thread's to handle: the rename in
+    // hand is never cut short by it.
+    const platform::EndingSignalsHeld held;
 
     platform::Folder target;
     if (platform::FileError error = target.open(folder)) {
@@ -35,6 +63,10 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
     const bool fixedPartsClean = target.isCleanPart(prefix) && (keepOwnExtension || target.isCleanPart(extensionText));
 
     for (qsizetype i = 0; i < names.size(); ++i) {
+        if (runStopRequested()) {
+            outcome.stopped = true;
+            break;
+        }
         if (i > 0)
             sequence.advance();
         const QByteArrayView bytes = names.bytes(i);
@@ -48,9 +80,9 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
             // The number is not advanced: the failing file and those after it keep their names.
             outcome.failedIndex = i;
             outcome.error = std::move(error);
-            return outcome;
+            return synced(std::move(outcome), target);
         }
         ++outcome.renamed;
     }
-    return outcome;
+    return synced(std::move(outcome), target);
 }

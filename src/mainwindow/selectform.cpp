@@ -14,6 +14,7 @@
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
+#include "freshinput.h"
 #include "heldinput.h"
 #include "keyboardaccess.h"
 #include "levellists.h"
@@ -73,6 +74,7 @@ SelectForm::SelectForm()
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
+    takeOnlyFreshInput(this);
 
     createControls();
     setCreationValues();
@@ -515,9 +517,11 @@ void SelectForm::RenameIt()
     if (outcome.numbersOutOfRange) {
         RenameOK = false;
         reportOutOfRange();
-    } else if (outcome.failedIndex >= 0) {
+    } else if (!outcome.complete()) {
+        // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
         RenameOK = false;
-        handleFileError(outcome.error);
+        if (outcome.error)
+            handleFileError(outcome.error);
     }
 }
 

@@ -61,14 +61,7 @@ using Files = std::map<QByteArray, QByteArray>;
 
 Files filesIn(const QByteArray &folder)
 {
-    Files files;
-    QDir dir(QFile::decodeName(folder));
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            files[QFile::encodeName(name)] = file.readAll();
-    }
-    return files;
+    return TempFolder::filesIn(folder);
 }
 
 // What a volume offers that never replaces a file, tried on a file of its own in folder: "the
@@ -284,7 +277,7 @@ void TestRealVolumes::anotherWriterKeepsItsFile_data()
         QTest::addRow("%s: creates the name first", kind)
             << QString::fromLatin1(kind) << FakeOs::Call::CreateExclusive << u"create"_s;
         QTest::addRow("%s: writes into the placeholder", kind)
-            << QString::fromLatin1(kind) << FakeOs::Call::Fstat << u"write"_s;
+            << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"write"_s;
         QTest::addRow("%s: puts its own file in its place", kind)
             << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"replace"_s;
     }
@@ -316,15 +309,19 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
     }
     Folder target;
     QVERIFY(!target.open(folder));
-    os->before(when, [&] {
-        const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
-        const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
-        ::close(fd);
-        if (what == u"replace")
-            QCOMPARE(::rename(file.constData(), name.constData()), 0);
-    });
+    // The link path looks at the old name twice before the placeholder is made.
+    os->before(
+        when,
+        [&] {
+            const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
+            const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
+            ::close(fd);
+            if (what == u"replace")
+                QCOMPARE(::rename(file.constData(), name.constData()), 0);
+        },
+        when == FakeOs::Call::FstatAt ? 2 : 0);
     QCOMPARE(target.rename("A.TXT", "UNTITLED0001.TXT").number, int(platform::FileAlreadyExists));
     QVERIFY(!target.close());
     QCOMPARE(os->count(FakeOs::Call::CreateExclusive), 1);
