@@ -80,9 +80,11 @@ void checkSequence(const QString &start, const QString &increment)
         const QString text = QString::fromLatin1(sequence.bytes());
         const ExactNumber number = *NumberAfterSteps(*first, *step, k);
         FUZZ_CHECK(text == PadNumber(number, previous));
-        checkDigits(QStringView(NumberDisplayText(number)).sliced(1));
-        const std::optional<ExactNumber> back = TextToExactNumber(text);
-        FUZZ_CHECK(back && NumberDisplayText(*back).sliced(1) == NumberDisplayText(number).sliced(1));
+        // Zeros, then the digits of the number's magnitude.
+        const QString digits = NumberDisplayText(number).sliced(1);
+        FUZZ_CHECK(text.endsWith(digits));
+        FUZZ_CHECK(std::all_of(text.begin(), text.end() - digits.size(), [](QChar c) { return c == u'0'; }));
+        checkDigits(digits);
         previous = text;
     }
 }
