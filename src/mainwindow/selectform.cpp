@@ -14,6 +14,7 @@
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
+#include "freshinput.h"
 #include "heldinput.h"
 #include "keyboardaccess.h"
 #include "levellists.h"
@@ -25,7 +26,6 @@
 #include "renamerun.h"
 #include "selectedrows.h"
 #include "selectformlayout.h"
-#include "targetnames.h"
 #include "textorodape.h"
 #include "transferbutton.h"
 #include "uniformlistview.h"
@@ -74,6 +74,7 @@ SelectForm::SelectForm()
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
+    takeOnlyFreshInput(this);
 
     createControls();
     setCreationValues();
@@ -149,10 +150,7 @@ void SelectForm::createControls()
     Rodape->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Rodape->setAutoFillBackground(true);
     setFixedBackground(Rodape, QPalette::Window, LightOrange);
-    QFont footerFont(QStringLiteral("Liberation Sans"));
-    footerFont.setPointSizeF(8.25);
-    footerFont.setBold(true);
-    Rodape->setFont(footerFont);
+    Rodape->setFont(scalableSansFont(8.25, true));
 
     const QWidget *order[] = {Drive1, Dir1,      NameList, FiltSt,   FinalPreffix, StNumber, IncrementValue,
                               Accept, Desmarcar, Renomear, Cancelar, List1,        RenFiles};
@@ -391,20 +389,10 @@ void SelectForm::AddToRenlist(bool ShiftDown)
 
 bool SelectForm::AddIt(const std::vector<int> &rows)
 {
-    // The rows of one transfer are appended at once and the column rebuilt once: what the user
-    // sees is the same as adding the files one by one, and a folder of 100,000 files moves at once.
-    // Into an empty list every row is new.
-    std::vector<int> added;
-    if (m_renameList.count() == 0) {
-        added = rows;
-    } else {
-        added.reserve(rows.size());
-        for (int row : rows) {
-            if (!ExistentOnList2(row))
-                added.push_back(row);
-        }
-    }
-    m_renameList.appendRows(*NameList->model(), added);
+    // The rows of one transfer are appended at once, each unless listed already (the list's own
+    // test, which ExistentOnList2 asks too), and the column rebuilt once: what the user sees is
+    // the same as adding the files one by one, and a folder of 100,000 files moves at once.
+    m_renameList.appendRows(*NameList->model(), rows);
     return RedrawNumbers();
 }
 
@@ -466,11 +454,6 @@ void SelectForm::alignScroll(QListView *from, QListView *to)
 
 // The rename run ---------------------------------------------------------------------------------
 
-QString SelectForm::ExtractExtension(const QString &Value) const
-{
-    return platform::decodedName(::ExtractExtension(platform::encodedName(Value)).toByteArray());
-}
-
 void SelectForm::openExtensionDialog()
 {
     if (!m_extension) {
@@ -531,9 +514,11 @@ void SelectForm::RenameIt()
     // The renames may take minutes on a slow volume: they go on apart, while the windows keep
     // painting and answering the desktop. Messages come after, from here.
     runApart([&] { outcome = runRenames(folder, names, parameters); });
-    if (outcome.failedIndex >= 0) {
+    if (!outcome.complete()) {
+        // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
         RenameOK = false;
-        handleFileError(outcome.error);
+        if (outcome.error)
+            handleFileError(outcome.error);
     }
 }
 
