@@ -74,6 +74,7 @@ SelectForm::SelectForm()
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
+    setFont(windowFont());
 
     createControls();
     setCreationValues();
@@ -149,10 +150,7 @@ void SelectForm::createControls()
     Rodape->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Rodape->setAutoFillBackground(true);
     setFixedBackground(Rodape, QPalette::Window, LightOrange);
-    QFont footerFont(QStringLiteral("Liberation Sans"));
-    footerFont.setPointSizeF(8.25);
-    footerFont.setBold(true);
-    Rodape->setFont(footerFont);
+    Rodape->setFont(msSansSerifFont(8.25, true));
 
     const QWidget *order[] = {Drive1, Dir1,      NameList, FiltSt,   FinalPreffix, StNumber, IncrementValue,
                               Accept, Desmarcar, Renomear, Cancelar, List1,        RenFiles};
