@@ -22,6 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The font is found by name at run time, so no library check can see it.
 set(CPACK_TALLYO_RUNTIME_DEPENDS "fonts-liberation2")
+# The toolkit's Wayland plugin, loaded by name: needed on a Wayland session without XWayland only,
+# where the program cannot start without it; elsewhere it runs on X.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The libraries the program links, as Debian 12 names them, for a machine without dpkg-shlibdeps.
 set(CPACK_TALLYO_LIBRARY_DEPENDS
     "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.2.0), \
