@@ -11,9 +11,11 @@ set(tallyo_icon_files)
 foreach(size IN LISTS TALLYO_ICON_SIZES)
     list(APPEND tallyo_icon_files ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png)
 endforeach()
+# And as a scalable picture, for every other size.
+list(APPEND tallyo_icon_files ${tallyo_icon_dir}/scalable/apps/tallyo.svg)
 add_custom_command(
     OUTPUT ${tallyo_icon_files}
-    COMMAND tallyo-iconwriter ${tallyo_icon_dir} tallyo ${TALLYO_ICON_SIZES}
+    COMMAND tallyo-iconwriter ${tallyo_icon_dir} tallyo ${TALLYO_ICON_SIZES} scalable
     DEPENDS tallyo-iconwriter
     COMMENT "Drawing the icon at ${TALLYO_ICON_SIZES} pixels"
     VERBATIM)
@@ -29,6 +31,7 @@ foreach(size IN LISTS TALLYO_ICON_SIZES)
     install(FILES ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+install(FILES ${tallyo_icon_dir}/scalable/apps/tallyo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The copyright file in Debian's machine-readable form, its licence text taken from LICENSE.
 set(tallyo_data_dir ${PROJECT_BINARY_DIR}/data)

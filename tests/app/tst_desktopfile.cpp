@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 class TestDesktopFile : public QObject
 {
@@ -25,6 +26,7 @@ private slots:
     void offeredInAFoldersMenu();
     void iconInTheTheme_data();
     void iconInTheTheme();
+    void scalableIconInTheTheme();
 
 private:
     static QHash<QString, QString> desktopEntry(const QString &path);
@@ -204,6 +206,28 @@ void TestDesktopFile::iconInTheTheme()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
     QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+}
+
+void TestDesktopFile::scalableIconInTheTheme()
+{
+    // For the sizes between and beyond the pictures: a square SVG of the same pencil, its pieces
+    // outlined and filled.
+    QFile file(installed(
+        QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(m_entry.value(QStringLiteral("Icon")))));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QXmlStreamReader svg(&file);
+    QVERIFY(svg.readNextStartElement());
+    QCOMPARE(svg.name(), QLatin1String("svg"));
+    QCOMPARE(svg.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
+    QCOMPARE(svg.attributes().value(QLatin1String("viewBox")), QLatin1String("0 0 32 32"));
+    int filled = 0;
+    while (!svg.atEnd()) {
+        if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("polygon") &&
+            svg.attributes().value(QLatin1String("fill")).startsWith(QLatin1Char('#')))
+            ++filled;
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QVERIFY(filled >= 4);
 }
 
 QTEST_GUILESS_MAIN(TestDesktopFile)
