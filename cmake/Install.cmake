@@ -82,6 +82,7 @@ if(TARGET tst_desktopfile)
     target_compile_definitions(tst_desktopfile PRIVATE
         TALLYO_CMAKE_COMMAND="${CMAKE_COMMAND}"
         TALLYO_BINARY_DIR="${PROJECT_BINARY_DIR}"
-        TALLYO_DESKTOP_FILE="${PROJECT_SOURCE_DIR}/data/tallyo.desktop")
+        TALLYO_DESKTOP_FILE="${PROJECT_SOURCE_DIR}/data/tallyo.desktop"
+        TALLYO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(tst_desktopfile tallyo tallyo-icons tallyo-docs)
 endif()

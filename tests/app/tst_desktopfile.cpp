@@ -27,6 +27,7 @@ private slots:
     void iconInTheTheme_data();
     void iconInTheTheme();
     void scalableIconInTheTheme();
+    void manualPageNamesEveryKey();
 
 private:
     static QHash<QString, QString> desktopEntry(const QString &path);
@@ -228,6 +229,37 @@ void TestDesktopFile::scalableIconInTheTheme()
     }
     QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
     QVERIFY(filled >= 4);
+}
+
+void TestDesktopFile::manualPageNamesEveryKey()
+{
+    // Every key of the README's table of keys is in the manual page's KEYS.
+    QFile readme(QStringLiteral(TALLYO_SOURCE_DIR "/README.md"));
+    QFile manual(QStringLiteral(TALLYO_SOURCE_DIR "/data/tallyo.1"));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text) && manual.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString table = QString::fromUtf8(readme.readAll())
+                              .section(QStringLiteral("\n## Keys\n"), 1)
+                              .section(QStringLiteral("\n## "), 0, 0);
+    const QString keys = QString::fromUtf8(manual.readAll())
+                             .section(QStringLiteral("\n.SH KEYS\n"), 1)
+                             .section(QStringLiteral("\n.SH "), 0, 0);
+    QVERIFY(!keys.isEmpty());
+    QStringList listed;
+    for (const QString &row : table.split(QLatin1Char('\n'))) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        if (cells.size() < 4 || cells.at(1).trimmed() == QLatin1String("Key") ||
+            cells.at(1).contains(QLatin1String("---")))
+            continue;
+        for (const QString &key : cells.at(1).split(QLatin1Char(',')))
+            listed.append(key.trimmed());
+    }
+    QVERIFY(listed.size() > 10);
+    QStringList missing;
+    for (const QString &key : listed) {
+        if (!keys.contains(key))
+            missing.append(key);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestDesktopFile)
