@@ -25,12 +25,10 @@ public:
     {
         if (actionName == pressAction()) {
             const QPointF centre = QRectF(widget()->rect()).center();
-            QCoreApplication::postEvent(widget(),
-                                        new QMouseEvent(QEvent::MouseButtonRelease, centre,
-                                                        widget()->mapToGlobal(centre), Qt::LeftButton,
-                                                        Qt::NoButton, Qt::NoModifier));
-        }
-        else
+            QCoreApplication::postEvent(widget(), new QMouseEvent(QEvent::MouseButtonRelease, centre,
+                                                                  widget()->mapToGlobal(centre), Qt::LeftButton,
+                                                                  Qt::NoButton, Qt::NoModifier));
+        } else
             QAccessibleWidget::doAction(actionName);
     }
 
@@ -41,7 +39,7 @@ public:
 };
 
 // The drive list: its name says what it is, its text is the chosen drive, and its one child is
-// the list it drops down. The toolkit's own combo box gives its text as its name instead.
+// the list it drops down. Qt's own combo box gives its text as its name instead.
 class DriveListInterface : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
@@ -132,7 +130,7 @@ QAccessibleInterface *interfaceFor(const QString &key, QObject *object)
         return new TransferButtonInterface(static_cast<TransferButton *>(widget));
     if (key == QLatin1String(DriveList::staticMetaObject.className()))
         return new DriveListInterface(static_cast<DriveList *>(widget));
-    // The program's own top-level windows are plain widgets, which the toolkit announces as
+    // The program's own top-level windows are plain widgets, which Qt announces as
     // a filler inside nothing.
     const QMetaObject *type = object->metaObject();
     if (widget->isWindow() && key == QLatin1String(type->className()) &&

@@ -24,7 +24,7 @@ void drawShadowed(QPainter &p, QPoint at, const QString &text, const QColor &col
     p.drawText(at, text);
 }
 
-// Text is placed by its top-left corner, as the picture's words are described.
+// The picture's words are placed by their top-left corners, not by the baseline.
 QPoint topLeft(QPainter &p, int x, int y)
 {
     return {x, y + p.fontMetrics().ascent()};

@@ -25,7 +25,6 @@
 #include "renamerun.h"
 #include "selectedrows.h"
 #include "selectformlayout.h"
-#include "targetnames.h"
 #include "textorodape.h"
 #include "transferbutton.h"
 #include "uniformlistview.h"
@@ -150,7 +149,7 @@ void SelectForm::createControls()
     Rodape->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Rodape->setAutoFillBackground(true);
     setFixedBackground(Rodape, QPalette::Window, LightOrange);
-    Rodape->setFont(msSansSerifFont(8.25, true));
+    Rodape->setFont(scalableSansFont(8.25, true));
 
     const QWidget *order[] = {Drive1, Dir1,      NameList, FiltSt,   FinalPreffix, StNumber, IncrementValue,
                               Accept, Desmarcar, Renomear, Cancelar, List1,        RenFiles};
@@ -389,20 +388,10 @@ void SelectForm::AddToRenlist(bool ShiftDown)
 
 bool SelectForm::AddIt(const std::vector<int> &rows)
 {
-    // The rows of one transfer are appended at once and the column rebuilt once: what the user
-    // sees is the same as adding the files one by one, and a folder of 100,000 files moves at once.
-    // Into an empty list every row is new.
-    std::vector<int> added;
-    if (m_renameList.count() == 0) {
-        added = rows;
-    } else {
-        added.reserve(rows.size());
-        for (int row : rows) {
-            if (!ExistentOnList2(row))
-                added.push_back(row);
-        }
-    }
-    m_renameList.appendRows(*NameList->model(), added);
+    // The rows of one transfer are appended at once, each unless listed already (the list's own
+    // test, which ExistentOnList2 asks too), and the column rebuilt once: what the user sees is
+    // the same as adding the files one by one, and a folder of 100,000 files moves at once.
+    m_renameList.appendRows(*NameList->model(), rows);
     return RedrawNumbers();
 }
 
@@ -463,11 +452,6 @@ void SelectForm::alignScroll(QListView *from, QListView *to)
 }
 
 // The rename run ---------------------------------------------------------------------------------
-
-QString SelectForm::ExtractExtension(const QString &Value) const
-{
-    return platform::decodedName(::ExtractExtension(platform::encodedName(Value)).toByteArray());
-}
 
 void SelectForm::openExtensionDialog()
 {

@@ -67,12 +67,12 @@ public:
     void IncrementError();
 
     // The rename run.
-    QString ExtractExtension(const QString &Value) const;
     void RenameIt();
 
     // The footer help.
     void ImprimaRodape(int Index);
 
+    const RenameList &renameList() const { return m_renameList; }
     Extension *extensionDialog() const { return m_extension; }
     const QPixmap &backgroundPixmap() const { return m_background.current(); }
 

@@ -135,11 +135,6 @@ QByteArray DirList::highlightedPath() const
     return current.isValid() ? current.data(PathRole).toByteArray() : m_path;
 }
 
-platform::FileError DirList::openHighlighted()
-{
-    return setPath(highlightedPath());
-}
-
 void DirList::keyPressEvent(QKeyEvent *event)
 {
     // Space belongs to the window (it opens the highlighted folder there); the view would

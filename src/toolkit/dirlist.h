@@ -35,7 +35,6 @@ public:
 
     // The folder of the highlighted row (the open folder when nothing else is highlighted).
     QByteArray highlightedPath() const;
-    platform::FileError openHighlighted();
 
 signals:
     void pathChanged();

@@ -32,14 +32,14 @@ QFont arialFont(qreal points, bool bold)
     return sized(complete(QStringLiteral("Arial"), bold), points);
 }
 
-QFont msSansSerifFont(qreal points, bool bold)
+QFont scalableSansFont(qreal points, bool bold)
 {
     return sized(complete(QStringLiteral("Liberation Sans"), bold), points);
 }
 
 QFont windowFont()
 {
-    return msSansSerifFont(8.25, false);
+    return scalableSansFont(8.25, false);
 }
 
 QFont arialPixelFont(int pixels, bool bold)

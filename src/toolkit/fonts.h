@@ -9,12 +9,12 @@
 // Arial at a point size; fontconfig gives its stand-in (Liberation Sans where installed).
 QFont arialFont(qreal points, bool bold);
 
-// MS Sans Serif, the windows' own font, at a point size: drawn in Liberation Sans, a scalable
-// sans that is installed with the program and really draws bold.
-QFont msSansSerifFont(qreal points, bool bold);
+// The same face at a size in pixels, for lettering painted into pictures.
+QFont arialPixelFont(int pixels, bool bold);
+
+// Liberation Sans at a point size: a scalable sans that really draws bold at the smallest sizes,
+// where a face found for Arial may not. It stands in for MS Sans Serif, the windows' own font.
+QFont scalableSansFont(qreal points, bool bold);
 
 // The font of a window's text boxes and lists: MS Sans Serif 8.25 point.
 QFont windowFont();
-
-// Arial at a size in pixels, for lettering painted into pictures.
-QFont arialPixelFont(int pixels, bool bold);

@@ -41,16 +41,6 @@ qsizetype NameListModel::stored(int row) const
     return at;
 }
 
-bool NameListModel::removeRows(int row, int count, const QModelIndex &parent)
-{
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > this->count())
-        return false;
-    beginRemoveRows({}, row, row + count - 1);
-    m_names.remove(row, count);
-    endRemoveRows();
-    return true;
-}
-
 void NameListModel::setNames(platform::Names names)
 {
     beginResetModel();
@@ -67,13 +57,6 @@ void NameListModel::appendNames(platform::Names names)
         m_names = std::move(names);
     else
         m_names.append(names);
-    endInsertRows();
-}
-
-void NameListModel::appendName(const platform::Name &name)
-{
-    beginInsertRows({}, count(), count());
-    m_names.append(name.bytes);
     endInsertRows();
 }
 

@@ -20,17 +20,14 @@ public:
     // Without the generic checks: a view laying out a million rows asks for each one's index.
     QModelIndex index(int row, int column = 0, const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
     int count() const { return int(m_names.size() - m_gone); }
     QByteArrayView bytes(int row) const { return m_names.bytes(stored(row)); }
-    platform::Name name(int row) const { return m_names.name(stored(row)); }
     // Every row in order; between changes only (not from a view's removal handler).
     const platform::Names &names() const { return m_names; }
 
     void setNames(platform::Names names); // replaces every row (a model reset)
     void appendNames(platform::Names names);
-    void appendName(const platform::Name &name);
     // Removes the given rows, which must be ascending and distinct.
     void removeRowsSorted(const std::vector<int> &sortedRows);
     void clear();

@@ -2,8 +2,8 @@
 
 #include <QAccessible>
 #include <QHoverEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -52,7 +52,7 @@ int UniformListView::rowAt(const QPoint &point) const
 
 void UniformListView::layOutIfDue() const
 {
-    // A change of rows lays the view out later, as the toolkit's view does; whoever asks where a
+    // A change of rows lays the view out later, as Qt's list view does; whoever asks where a
     // row is meanwhile gets the answer after it.
     const_cast<UniformListView *>(this)->executeDelayedItemsLayout();
 }
@@ -78,7 +78,7 @@ void UniformListView::updateGeometries()
     if (geometry().isEmpty() || count <= 0 || m_rowHeight <= 0) {
         bar->setRange(0, 0);
     } else {
-        // As the toolkit's view counts: a page is the whole rows the view has room for (one more
+        // As Qt's list view counts: a page is the whole rows the view has room for (one more
         // than there are rows when all fit), and the last value shows the last row whole.
         const bool allFit = qint64(count) * m_rowHeight <= viewport()->height();
         const int page = allFit ? count + 1 : rowsInView();
@@ -88,8 +88,8 @@ void UniformListView::updateGeometries()
     }
     horizontalScrollBar()->setRange(0, 0);
     QAbstractItemView::updateGeometries();
-    // The scroll bar shows or hides now rather than at the next turn of the event loop, as the
-    // toolkit's view has it: the same policy again places the bar and the viewport.
+    // The scroll bar shows or hides now rather than at the next turn of the event loop, as
+    // Qt's list view has it: the same policy again places the bar and the viewport.
     if (isVisible())
         setVerticalScrollBarPolicy(verticalScrollBarPolicy());
 }
@@ -136,7 +136,7 @@ void UniformListView::scrollTo(const QModelIndex &index, ScrollHint hint)
         }
         hint = rect.top() < area.top() ? PositionAtTop : PositionAtBottom;
     }
-    // The rows that can show with this one above it, as the toolkit's view counts them.
+    // The rows that can show with this one above it, as Qt's list view counts them.
     const int row = index.row();
     const int above = std::min(rowsInView(), row + 1);
     int first = row;
@@ -149,7 +149,7 @@ void UniformListView::scrollTo(const QModelIndex &index, ScrollHint hint)
 
 void UniformListView::scrollContentsBy(int dx, int dy)
 {
-    // Lets the toolkit's view end its own scrolling (a pending scroll to a clicked row); the scroll
+    // Lets Qt's list view end its own scrolling (a pending scroll to a clicked row); the scroll
     // values count rows, so the pixels to move are this view's own.
     QListView::scrollContentsBy(0, 0);
     viewport()->scroll(dx, dy * m_rowHeight);
@@ -297,7 +297,7 @@ void UniformListView::paintEvent(QPaintEvent *event)
     }
 }
 
-// What a screen reader is told: the row itself is the child, as the toolkit's view tells it.
+// What a screen reader is told: the row itself is the child, as Qt's list view tells it.
 void UniformListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     if (QAccessible::isActive() && current.isValid() && hasFocus()) {

@@ -5,8 +5,8 @@
 
 // A list view of rows of one height, top to bottom, scrolled row by row and never sideways (rows
 // are as wide as the list). Where a row stands follows from its number, so a change of a million
-// rows costs no layout and a key or a click no walk over the rows; the toolkit's own list view
-// walks every row for both. It looks, scrolls, selects and moves its current row as the toolkit's
+// rows costs no layout and a key or a click no walk over the rows; Qt's own list view
+// walks every row for both. It looks, scrolls, selects and moves its current row as Qt's
 // list view does with uniform item sizes and per-item scrolling, and a screen reader sees the
 // same list. Rows are never hidden.
 class UniformListView : public QListView

@@ -77,9 +77,12 @@ std::map<QString, QString> TestPackage::dependsOf(const QString &package)
 
 void TestPackage::initTestCase()
 {
-    // tools/install-deps installs them all.
-    for (const char *tool : {"lintian", "appstreamcli", "dpkg-deb", "dpkg-shlibdeps", "readelf"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
+    // tools/install-deps installs them all; a machine without one cannot check the package.
+    for (const char *tool : {"lintian", "appstreamcli", "dpkg-deb", "dpkg-shlibdeps", "readelf"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(
+                QStringLiteral("%1 is not installed (tools/install-deps installs it)").arg(QLatin1String(tool))));
+    }
     QVERIFY(m_unpacked.isValid());
 
     // A release build of its own beside this one's, kept between runs so that a second run only

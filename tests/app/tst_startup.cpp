@@ -3,6 +3,7 @@
 
 #include "splashpicture.h"
 #include "uidriver.h"
+#include "warnings.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -15,6 +16,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void cleanup();
     void splashThenMainWindow();
     void splashShowsThePictureInsideItsBorder();

@@ -1,6 +1,7 @@
 // What a screen reader meets: the program itself, on a virtual screen with its own accessibility
 // bus, walked and pressed by a real AT-SPI client (tools/screenreader-walk).
 #include "tempfolder.h"
+#include "warnings.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +12,7 @@ class TestScreenReader : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void walkAndPress();
 };
 

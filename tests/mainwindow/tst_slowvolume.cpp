@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int FileCount = 20;
 constexpr int DelayMs = 5; // every rename's
@@ -52,10 +54,10 @@ void TestSlowVolume::initTestCase()
 {
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
 #ifndef TALLYO_SLOWFS
-    m_skip = u"the slow volume is not built: libfuse3-dev is missing (tools/install-deps installs it)"_qs;
+    m_skip = u"the slow volume is not built: libfuse3-dev is missing (tools/install-deps installs it)"_s;
 #else
     if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-        m_skip = u"no /dev/fuse that this user may use on this machine"_qs;
+        m_skip = u"no /dev/fuse that this user may use on this machine"_s;
         return;
     }
     const QByteArray backing = m_work.makeFolder("backing");
@@ -73,7 +75,7 @@ void TestSlowVolume::initTestCase()
     };
     const bool ended = QTest::qWaitFor([&] { return mounted() || m_server.state() == QProcess::NotRunning; }, 30000);
     if (!ended || !mounted()) {
-        m_skip = u"the slow volume cannot be mounted here: "_qs +
+        m_skip = u"the slow volume cannot be mounted here: "_s +
                  QString::fromLocal8Bit(m_server.readAllStandardError()).trimmed();
         m_server.kill();
         m_server.waitForFinished();

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using platform::FileError;
 using platform::Folder;
 
@@ -291,13 +293,13 @@ void TestFolder::anotherWriterKeepsItsFile_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("number");
     QTest::newRow("creates the name exclusively before the placeholder")
-        << FakeOs::Call::CreateExclusive << u"create"_qs << int(platform::FileAlreadyExists);
+        << FakeOs::Call::CreateExclusive << u"create"_s << int(platform::FileAlreadyExists);
     QTest::newRow("opens the placeholder and writes into it")
-        << FakeOs::Call::Fstat << u"write"_qs << int(platform::FileAlreadyExists);
+        << FakeOs::Call::Fstat << u"write"_s << int(platform::FileAlreadyExists);
     QTest::newRow("puts its own file in the placeholder's place")
-        << FakeOs::Call::FstatAt << u"replace"_qs << int(platform::FileAlreadyExists);
+        << FakeOs::Call::FstatAt << u"replace"_s << int(platform::FileAlreadyExists);
     QTest::newRow("writes into it while the rename fails")
-        << FakeOs::Call::Rename << u"write"_qs << int(platform::DeviceIOError);
+        << FakeOs::Call::Rename << u"write"_s << int(platform::DeviceIOError);
 }
 
 void TestFolder::anotherWriterKeepsItsFile()
@@ -458,11 +460,11 @@ void TestFolder::openMissingFolder()
 void TestFolder::newNamesAreUtf8()
 {
     // Whatever the locale: Qt and every desktop program on Linux read names as UTF-8.
-    const QString text = u"\u00c9t\u00e9 \U0001F600.txt"_qs;
+    const QString text = u"\u00c9t\u00e9 \U0001F600.txt"_s;
     const QByteArray bytes = "\xc3\x89t\xc3\xa9 \xf0\x9f\x98\x80.txt";
     QCOMPARE(platform::encodedName(text), bytes);
     QCOMPARE(platform::decodedName(bytes), text);
-    QCOMPARE(platform::decodedName("caf\xe9"), u"caf\ufffd"_qs);
+    QCOMPARE(platform::decodedName("caf\xe9"), u"caf\ufffd"_s);
 
     TempFolder temp;
     temp.makeFiles({"a"});

@@ -1,6 +1,9 @@
 #include "names.h"
+#include "warnings.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using platform::Names;
 
@@ -21,6 +24,7 @@ class TestNames : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void keepsEachNamesBytes();
     void takingOutKeepsTheOthersInOrder();
 };
@@ -34,10 +38,10 @@ void TestNames::keepsEachNamesBytes()
     for (const QByteArray &name : bytes)
         names.append(name);
     QCOMPARE(bytesOf(names), bytes);
-    QCOMPARE(names.text(1), u"caf\ufffd.jpg"_qs);
-    QCOMPARE(names.text(2), u"caf\u00e9.jpg"_qs);
+    QCOMPARE(names.text(1), u"caf\ufffd.jpg"_s);
+    QCOMPARE(names.text(2), u"caf\u00e9.jpg"_s);
     QCOMPARE(names.name(4).bytes, QByteArray("\xff\xfe"));
-    QCOMPARE(names.name(4).text, u"\ufffd\ufffd"_qs);
+    QCOMPARE(names.name(4).text, u"\ufffd\ufffd"_s);
 
     Names copy;
     copy.append(names);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using platform::FileError;
 using platform::Volume;
 
@@ -99,8 +101,8 @@ void TestVolumes::labelsFromTheLabelLinks()
     QStringList texts;
     for (const Volume &volume : platform::volumes())
         texts << volume.displayText();
-    QCOMPARE(texts, (QStringList{u"/ [NOT\\x2]"_qs, u"/media/a [My Disk]"_qs, u"/media/b [CAF\u00c9/PHOTOS]"_qs,
-                                 u"/mnt/share"_qs}));
+    QCOMPARE(texts, (QStringList{u"/ [NOT\\x2]"_s, u"/media/a [My Disk]"_s, u"/media/b [CAF\u00c9/PHOTOS]"_s,
+                                 u"/mnt/share"_s}));
 }
 
 void TestVolumes::volumeOf_data()
@@ -161,9 +163,9 @@ void TestVolumes::startFolderIsKeptFromTheFirstCall()
 
 void TestVolumes::displayText()
 {
-    QCOMPARE((Volume{"/", {}}).displayText(), u"/"_qs);
-    QCOMPARE((Volume{"/media/usb", u"HOLIDAYS"_qs}).displayText(), u"/media/usb [HOLIDAYS]"_qs);
-    QCOMPARE((Volume{"/media/caf\xe9", {}}).displayText(), u"/media/caf\ufffd"_qs);
+    QCOMPARE((Volume{"/", {}}).displayText(), u"/"_s);
+    QCOMPARE((Volume{"/media/usb", u"HOLIDAYS"_s}).displayText(), u"/media/usb [HOLIDAYS]"_s);
+    QCOMPARE((Volume{"/media/caf\xe9", {}}).displayText(), u"/media/caf\ufffd"_s);
 }
 
 QTEST_GUILESS_MAIN(TestVolumes)

@@ -2,6 +2,7 @@
 // included, on rows on either side of the running values it keeps.
 #include "numbercolumn.h"
 #include "numbers.h"
+#include "warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@ class TestNumberColumn : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void rowsAreTheRunningSums_data();
     void rowsAreTheRunningSums();
     void stepTooLargeLeavesTheColumn();

@@ -6,7 +6,8 @@
 #include <QPointer>
 
 // The base of the main-window tests: before each test the main window is shown and active as
-// the user gets it, and any Qt warning fails the test; after it the window is closed with
+// the user gets it, any Qt warning fails the test, and so does a change that leaves the rename
+// list out of step with its duplicate table; after it the window is closed with
 // nothing left on screen and no prepared box answer left over.
 class MainWindowTest : public QObject
 {

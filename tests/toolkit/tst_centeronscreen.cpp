@@ -1,5 +1,6 @@
 // Windows are placed in the middle of the whole screen, even when larger than it.
 #include "centeronscreen.h"
+#include "warnings.h"
 
 #include <QScreen>
 #include <QTest>
@@ -10,6 +11,7 @@ class TestCenterOnScreen : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void centres_data();
     void centres();
 };

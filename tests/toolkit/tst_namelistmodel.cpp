@@ -1,11 +1,14 @@
 #include "namelistmodel.h"
 
 #include "uidriver.h"
+#include "warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 using platform::Name;
 
@@ -31,6 +34,7 @@ class TestNameListModel : public QObject
     Q_OBJECT
 
 private slots:
+    void init() { failOnUnexpectedWarnings(); }
     void appendsInBulk();
     void removesSortedRows_data();
     void removesSortedRows();
@@ -47,15 +51,15 @@ void TestNameListModel::appendsInBulk()
 
     model.appendNames(numberedNames(ManyRows));
     model.appendNames(numberedNames(2, ManyRows));
-    model.appendName({"last", u"last"_qs});
+    model.appendNames(std::vector<Name>{{"last", QStringLiteral("last")}});
     model.appendNames({});
 
     QCOMPARE(model.rowCount(), ManyRows + 3);
     QCOMPARE(inserted.size(), 3);
     QCOMPARE(inserted.at(1).at(1).toInt(), ManyRows);
     QCOMPARE(inserted.at(1).at(2).toInt(), ManyRows + 1);
-    QCOMPARE(model.data(model.index(ManyRows + 1, 0)).toString(), u"file100001"_qs);
-    QCOMPARE(model.name(ManyRows + 2).bytes, QByteArray("last"));
+    QCOMPARE(model.data(model.index(ManyRows + 1, 0)).toString(), QStringLiteral("file100001"));
+    QCOMPARE(model.bytes(ManyRows + 2), QByteArrayView("last"));
     QVERIFY(!model.data(model.index(0, 0), Qt::DecorationRole).isValid());
 }
 
@@ -106,9 +110,9 @@ void TestNameListModel::removesOneRowAndClears()
     NameListModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setNames(numberedNames(3));
-    QVERIFY(model.removeRows(1, 1));
-    QVERIFY(!model.removeRows(2, 1));
-    QCOMPARE(model.name(1).bytes, QByteArray("file2"));
+    model.removeRowsSorted({1});
+    QCOMPARE(model.count(), 2);
+    QCOMPARE(model.bytes(1), QByteArrayView("file2"));
     model.clear();
     QCOMPARE(model.rowCount(), 0);
 }
@@ -161,12 +165,16 @@ void TestNameListModel::removalKeepsCurrentRowAndAnchor()
     view.resize(200, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    // A click makes the anchor of later Shift+clicks; the rows to remove are selected as a user
-    // selects them, with Ctrl.
+    // A click makes the anchor of later Shift+clicks, and a Shift+click moves the current row
+    // away from it (on Qt 6.8 a current row moved any other way takes the anchor along).
+    // Then the anchor's row and the rows to remove are what is selected.
     UiDriver::clickRow(&view, Anchor);
+    UiDriver::clickRow(&view, current, Qt::ShiftModifier);
+    view.selectionModel()->clearSelection();
+    view.selectionModel()->select(model.index(Anchor, 0), QItemSelectionModel::Select);
     for (const int row : rows)
         view.selectionModel()->select(model.index(row, 0), QItemSelectionModel::Select);
-    view.selectionModel()->setCurrentIndex(model.index(current, 0), QItemSelectionModel::NoUpdate);
+    QCOMPARE(view.currentIndex().row(), current);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);
@@ -194,13 +202,13 @@ void TestNameListModel::removalKeepsCurrentRowAndAnchor()
     }
     QCOMPARE(model.count(), Rows - int(rows.size()));
     for (int row = 0; row < model.count(); ++row) {
-        const QByteArray name = model.name(row).bytes;
+        const QByteArray name = model.bytes(row).toByteArray();
         QVERIFY2(!std::binary_search(rows.begin(), rows.end(), name.mid(4).toInt()), name.constData());
-        QVERIFY(row == 0 || model.name(row - 1).bytes.mid(4).toInt() < name.mid(4).toInt());
+        QVERIFY(row == 0 || model.bytes(row - 1).toByteArray().mid(4).toInt() < name.mid(4).toInt());
     }
     QVERIFY(view.selectionModel()->selectedRows().size() == 1); // the anchor's row alone
     QVERIFY(view.currentIndex().isValid());
-    QCOMPARE(model.name(view.currentIndex().row()).bytes, currentAfter);
+    QCOMPARE(model.bytes(view.currentIndex().row()).toByteArray(), currentAfter);
 
     // Shift+click extends from the anchor, which stayed on its file.
     const int anchor = Anchor - int(std::count_if(rows.begin(), rows.end(), [](int row) { return row < Anchor; }));
@@ -208,7 +216,7 @@ void TestNameListModel::removalKeepsCurrentRowAndAnchor()
     QModelIndexList selected = view.selectionModel()->selectedRows();
     std::sort(selected.begin(), selected.end());
     QCOMPARE(selected.size(), 3);
-    QCOMPARE(model.name(selected.first().row()).bytes, QByteArray("file150"));
+    QCOMPARE(model.bytes(selected.first().row()), QByteArrayView("file150"));
 }
 
 QTEST_MAIN(TestNameListModel)

@@ -21,6 +21,9 @@ class RenameList
 {
 public:
     explicit RenameList(QObject *modelOwner);
+    // The models belong to their owner: a copy would share them.
+    RenameList(const RenameList &) = delete;
+    RenameList &operator=(const RenameList &) = delete;
 
     NameListModel *entries() const { return m_entries; }
     NumberColumn *numbers() const { return m_numbers; }
@@ -47,6 +50,11 @@ public:
     bool redrawNumbers(const QString &startText, const QString &incrementText);
     // The number the last entry would receive; nothing when it is too large to work with.
     std::optional<std::int64_t> lastNumber(const QString &startText, const QString &incrementText) const;
+
+    // The entries against the duplicate test's table: no name listed twice, and, while the table
+    // is made, every entry in it once under its hash and nothing else. Walks every entry: debug
+    // builds check it after each change, and the tests after each transfer.
+    bool isConsistent() const;
 
 private:
     // The duplicate test's table: the rows of the entries by the hash of their bytes, open

@@ -1,5 +1,6 @@
 // The rename list without its window: entries kept by their bytes, a name listed once, a removed
-// name free to come back, and a column that stays as it was when its numbers are too large.
+// name free to come back, and a column that stays as it was when its numbers are too large; after
+// each change its entries and its duplicate table agree.
 #include "namelistmodel.h"
 #include "numbercolumn.h"
 #include "renamelist.h"
@@ -52,7 +53,9 @@ void TestRenameListEntries::namesAreTheirBytes()
     RenameList list(&owner);
     // Two names that are not valid UTF-8 and show the same text are two files.
     list.append(named({"A.TXT", "caf\xe9", "caf\xff"}));
+    QVERIFY(list.isConsistent());
     list.append(named({"A.TXT", "B.TXT"}));
+    QVERIFY(list.isConsistent());
     QCOMPARE(listed(list), (std::vector<QByteArray>{"A.TXT", "caf\xe9", "caf\xff", "B.TXT"}));
     QCOMPARE(list.entries()->rowCount(), 4);
     QVERIFY(list.contains("caf\xff"));
@@ -64,14 +67,19 @@ void TestRenameListEntries::removedNameCanComeBack()
     QObject owner;
     RenameList list(&owner);
     list.append(named({"A", "B", "C", "D"}));
+    QVERIFY(list.isConsistent());
     list.remove({1, 3});
+    QVERIFY(list.isConsistent());
     QCOMPARE(listed(list), (std::vector<QByteArray>{"A", "C"}));
     QVERIFY(!list.contains("B"));
     list.append(named({"D", "C", "B"}));
+    QVERIFY(list.isConsistent());
     QCOMPARE(listed(list), (std::vector<QByteArray>{"A", "C", "D", "B"}));
     list.clear();
+    QVERIFY(list.isConsistent());
     QCOMPARE(list.count(), 0);
     list.append(named({"A"}));
+    QVERIFY(list.isConsistent());
     QCOMPARE(list.count(), 1);
 }
 
@@ -93,14 +101,17 @@ void TestRenameListEntries::manyNamesListedOnceEach()
         }
     }
     list.append(first);
+    QVERIFY(list.isConsistent());
     QCOMPARE(listed(list), expected);
     list.append(again);
+    QVERIFY(list.isConsistent());
     QCOMPARE(listed(list), expected);
 
     std::vector<int> rows;
     for (int row = 0; row < 2000; row += 7)
         rows.push_back(row);
     list.remove(rows);
+    QVERIFY(list.isConsistent());
     std::vector<QByteArray> removed;
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
         removed.insert(removed.begin(), expected[size_t(*row)]);
@@ -112,6 +123,7 @@ void TestRenameListEntries::manyNamesListedOnceEach()
     QVERIFY(list.contains(expected.back()));
 
     list.append(again); // only the names taken out come back, once each, at the end, in the order given
+    QVERIFY(list.isConsistent());
     expected.insert(expected.end(), removed.begin(), removed.end());
     QCOMPARE(listed(list), expected);
     QCOMPARE(list.entries()->rowCount(), 2000);
@@ -122,6 +134,7 @@ void TestRenameListEntries::columnTooLargeStaysAsItWas()
     QObject owner;
     RenameList list(&owner);
     list.append(named({"A", "B"}));
+    QVERIFY(list.isConsistent());
     QVERIFY(list.redrawNumbers("0001", "2"));
     QCOMPARE(shown(list.numbers()), (QStringList{" 1", " 3"}));
     QVERIFY(!list.redrawNumbers("1", "99999999999999999999"));

@@ -73,6 +73,7 @@ void RenameList::append(platform::Names names)
         }
     }
     m_entries->appendNames(std::move(names));
+    Q_ASSERT(isConsistent());
 }
 
 void RenameList::appendRows(const NameListModel &source, const std::vector<int> &rows)
@@ -98,6 +99,7 @@ void RenameList::remove(const std::vector<int> &sortedRows)
         return;
     dropIndex(); // the rows after the first one removed move up
     m_entries->removeRowsSorted(sortedRows);
+    Q_ASSERT(isConsistent());
 }
 
 void RenameList::clear()
@@ -115,6 +117,40 @@ bool RenameList::redrawNumbers(const QString &startText, const QString &incremen
 std::optional<std::int64_t> RenameList::lastNumber(const QString &startText, const QString &incrementText) const
 {
     return ::lastNumber(startText, incrementText, count());
+}
+
+bool RenameList::isConsistent() const
+{
+    const size_t rows = size_t(count());
+    if (!m_indexed) {
+        // Without the table, the names must still differ: a table made now takes each one once.
+        if (!m_slots.empty())
+            return false;
+        std::vector<QByteArrayView> sorted;
+        sorted.reserve(rows);
+        for (size_t row = 0; row < rows; ++row)
+            sorted.push_back(m_entries->bytes(int(row)));
+        std::sort(sorted.begin(), sorted.end());
+        return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    }
+    // Every entry is found in its own slot, and no slot stands for anything else.
+    size_t taken = 0;
+    for (const Slot &slot : m_slots) {
+        if (slot.rowPlusOne == 0)
+            continue;
+        ++taken;
+        if (slot.rowPlusOne > rows || slot.hash != hashOf(m_entries->bytes(int(slot.rowPlusOne - 1))))
+            return false;
+    }
+    if (taken != rows || m_slots.size() < rows * 2)
+        return false;
+    const auto bytesOf = [this](std::uint32_t row) { return m_entries->bytes(int(row)); };
+    for (size_t row = 0; row < rows; ++row) {
+        const QByteArrayView name = m_entries->bytes(int(row));
+        if (slotFor(name, hashOf(name), bytesOf).rowPlusOne != row + 1)
+            return false;
+    }
+    return true;
 }
 
 void RenameList::index(size_t expected) const
