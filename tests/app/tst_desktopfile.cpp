@@ -218,9 +218,9 @@ void TestDesktopFile::scalableIconInTheTheme()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     QXmlStreamReader svg(&file);
     QVERIFY(svg.readNextStartElement());
-    QCOMPARE(svg.name(), QLatin1String("svg"));
-    QCOMPARE(svg.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
-    QCOMPARE(svg.attributes().value(QLatin1String("viewBox")), QLatin1String("0 0 32 32"));
+    QCOMPARE(svg.name().toString(), QStringLiteral("svg"));
+    QCOMPARE(svg.namespaceUri().toString(), QStringLiteral("http://www.w3.org/2000/svg"));
+    QCOMPARE(svg.attributes().value(QLatin1String("viewBox")).toString(), QStringLiteral("0 0 32 32"));
     int filled = 0;
     while (!svg.atEnd()) {
         if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("polygon") &&
