@@ -164,8 +164,9 @@ void TestWayland::startsSilentlyOnItsDisplay()
     said += program.readAllStandardError();
     QVERIFY2(running, said.constData());
 
-    QCOMPARE(loaded.contains("libqxcb.so"), onX);
-    QCOMPARE(loaded.contains("libqwayland-generic.so"), !onX);
+    // The display's plugins, by the start of their names: Qt versions name the Wayland one apart.
+    QCOMPARE(loaded.contains("/platforms/libqxcb"), onX);
+    QCOMPARE(loaded.contains("/platforms/libqwayland"), !onX);
     // Nothing said: the lines of the protocol aside, standard error stays empty.
     QStringList messages;
     for (const QByteArray &line : said.split('\n')) {
