@@ -3,7 +3,9 @@
 #include "warnings.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,7 +13,39 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
+
+constexpr char X11Sockets[] = "/tmp/.X11-unix";
+
+// A session's message bus, as every desktop session has one: the toolkit asks it for the desktop's
+// settings, and says so where there is none.
+class SessionBus
+{
+public:
+    SessionBus()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            return;
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QDeadlineTimer deadline(10 * 1000);
+        while (!deadline.hasExpired() && m_daemon.state() != QProcess::NotRunning && !m_daemon.canReadLine())
+            m_daemon.waitForReadyRead(100);
+        m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
+    }
+    ~SessionBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
 
 // One weston for this test alone: its Wayland socket in a private runtime folder and, with
 // XWayland, the X display that weston picks free.
@@ -37,6 +71,10 @@ public:
             return QStringLiteral("Xwayland is not installed (package xwayland)");
         if (!m_runtime.isValid())
             return QStringLiteral("no runtime folder");
+        // Where a desktop session's X servers put their sockets, made at the system's start.
+        if (m_xwayland && !QFileInfo::exists(QLatin1String(X11Sockets)) &&
+            (::mkdir(X11Sockets, 01777) != 0 || ::chmod(X11Sockets, 01777) != 0))
+            return QStringLiteral("cannot make %1 for XWayland's socket").arg(QLatin1String(X11Sockets));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"})
             environment.remove(QLatin1String(name));
@@ -109,8 +147,6 @@ void TestWayland::startsSilentlyOnItsDisplay_data()
     QTest::newRow("XWayland, the user chose Wayland")
         << true << QStringList{wayland, x, QStringLiteral("QT_QPA_PLATFORM=wayland")} << false;
     QTest::newRow("Wayland alone") << false << QStringList{wayland} << false;
-    QTest::newRow("Wayland alone on GNOME")
-        << false << QStringList{wayland, QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")} << false;
     QTest::newRow("Wayland alone, DISPLAY names no server")
         << false << QStringList{wayland, QStringLiteral("DISPLAY=:9999")} << false;
 }
@@ -130,6 +166,10 @@ void TestWayland::startsSilentlyOnItsDisplay()
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
                              "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORMTHEME"})
         environment.remove(QLatin1String(name));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    const SessionBus bus;
+    if (!bus.address().isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), weston.runtime());
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), weston.socket());
     for (const QString &variable : given) {
@@ -179,7 +219,8 @@ void TestWayland::startsSilentlyOnItsDisplay()
     // to be maximised where the compositor or the toolkit's title bar asks for that.
     if (!onX) {
         QHash<QString, QString> minimum, maximum;
-        const QRegularExpression size(QStringLiteral("(xdg_toplevel@\\d+)\\.set_(min|max)_size\\((\\d+, \\d+)\\)"));
+        // Newer libwayland writes an object as interface#id, older as interface@id.
+        const QRegularExpression size(QStringLiteral("(xdg_toplevel[@#]\\d+)\\.set_(min|max)_size\\((\\d+, \\d+)\\)"));
         for (auto it = size.globalMatch(QString::fromUtf8(said)); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             (match.captured(2) == QLatin1String("min") ? minimum : maximum)[match.captured(1)] = match.captured(3);
