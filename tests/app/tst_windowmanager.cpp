@@ -28,6 +28,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <sys/prctl.h>
 #include <xcb/xcb.h>
 
@@ -215,6 +216,7 @@ private slots:
     void cleanup();
     void splashIsASplashWindow();
     void mainWindowAndDialogFramedAndCentred();
+    void splashGoesOnceTheMainWindowIsMapped();
     void placedBeforeItAppears();
     void answersThePingDuringARun();
 
@@ -340,6 +342,52 @@ void TestWindowManager::mainWindowAndDialogFramedAndCentred()
         QVERIFY(xProperty(dialog, "_NET_WM_ICON").endsWith(QLatin1String("not found.")));
         QTest::mouseClick(dialog->Command2, Qt::LeftButton);
         QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+    }
+}
+
+void TestWindowManager::splashGoesOnceTheMainWindowIsMapped()
+{
+    // The manager maps the main window in its own time, after the program asked; whenever the
+    // splash goes, the main window is on the screen already.
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    const auto mapState = [x11](const QWidget *window) {
+        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+            x11->connection(), xcb_get_window_attributes(x11->connection(), xcb_window_t(window->winId())), nullptr);
+        const int state = reply ? reply->map_state : -1;
+        free(reply);
+        return state;
+    };
+    for (int start = 0; start < 5; ++start) {
+        QPointer<Form1> splash = new Form1;
+        splash->Form_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        QPointer<QWidget> main;
+        int mainWhenTheSplashWent = -1;
+        struct HideWatch : QObject
+        {
+            std::function<void()> onHide;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    onHide();
+                return false;
+            }
+        } watch;
+        watch.onHide = [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == u"SelectForm")
+                    main = widget;
+            }
+            if (main)
+                mainWhenTheSplashWent = mapState(main);
+        };
+        splash->installEventFilter(&watch);
+        splash->Timer1->start(0);
+        QTRY_VERIFY(splash.isNull());
+        QVERIFY(main);
+        QCOMPARE(mainWhenTheSplashWent, int(XCB_MAP_STATE_VIEWABLE));
+        delete main;
     }
 }
 
