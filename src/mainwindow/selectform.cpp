@@ -514,9 +514,14 @@ void SelectForm::RenameIt()
     // The renames may take minutes on a slow volume: they go on apart, while the windows keep
     // painting and answering the desktop. Messages come after, from here.
     runApart([&] { outcome = runRenames(folder, names, parameters); });
-    if (outcome.failedIndex >= 0) {
+    if (outcome.numbersOutOfRange) {
         RenameOK = false;
-        handleFileError(outcome.error);
+        reportOutOfRange();
+    } else if (!outcome.complete()) {
+        // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
+        RenameOK = false;
+        if (outcome.error)
+            handleFileError(outcome.error);
     }
 }
 

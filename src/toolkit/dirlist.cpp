@@ -116,14 +116,15 @@ platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUn
             qsizetype to = path.indexOf('/', from);
             if (to < 0)
                 to = path.size();
-            addRow(openIcon, platform::decodedName(path.mid(from, to - from)), path.left(to), level + 1);
+            addRow(openIcon, platform::shownName(path.mid(from, to - from)), path.left(to), level + 1);
             from = to + 1;
         }
     }
     const int openRow = int(rows.size()) - 1;
     rows.front()->setData(openRow, OpenRowRole);
     for (qsizetype i = 0; i < subfolders.size(); ++i)
-        addRow(closedIcon, subfolders.text(i), platform::joinPath(path, subfolders.bytes(i).toByteArray()), level + 1);
+        addRow(closedIcon, platform::shownName(subfolders.bytes(i)),
+               platform::joinPath(path, subfolders.bytes(i).toByteArray()), level + 1);
 
     m_model->clear();
     m_model->invisibleRootItem()->appendRows(rows);

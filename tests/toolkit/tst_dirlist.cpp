@@ -70,6 +70,7 @@ private slots:
     void spaceIsLeftToTheWindow();
     void setPathRereadsAndTellsOfChangesOnly();
     void unreadableFolderKeepsThePreviousOne();
+    void folderNamesAreOneLine();
 
 private:
     std::unique_ptr<TempFolder> m_temp;
@@ -315,6 +316,21 @@ void TestDirList::unreadableFolderKeepsThePreviousOne()
     QCOMPARE(m_list->path(), m_open);
     QCOMPARE(shownNames(*m_list), before);
     QCOMPARE(changed.size(), 0);
+}
+
+void TestDirList::folderNamesAreOneLine()
+{
+    QVERIFY(!m_list->setPath(m_open));
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    const int rowHeight = m_list->visualRect(m_list->model()->index(0, 0)).height();
+    const QByteArray open = m_temp->makeFolder("photos/2024/new\nline");
+    m_temp->makeFolder("photos/2024/new\nline/tab\there");
+    QVERIFY(!m_list->setPath(open));
+    QCOMPARE(shownNames(*m_list).mid(chainTo(m_open).size()), (QStringList{u"new\ufffdline"_s, u"tab\ufffdhere"_s}));
+    QCOMPARE(m_list->path(), open);
+    for (int row = 0; row < m_list->model()->rowCount(); ++row)
+        QCOMPARE(m_list->visualRect(m_list->model()->index(row, 0)).height(), rowHeight);
 }
 
 QTEST_MAIN(TestDirList)
