@@ -3,6 +3,8 @@
 #include "extensionlayout.h"
 #include "fixedcolours.h"
 #include "fonts.h"
+#include "freshinput.h"
+#include "owneractivation.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -34,6 +36,8 @@ Extension::Extension(QWidget *owner)
     setWindowIcon(QIcon()); // no icon of its own, not the main window's pencil
     setFixedSize(ExtensionLayout::ClientSize);
     setFont(windowFont());
+    takeOnlyFreshInput(this);
+    activateOwnerWhenGone(this);
     setAutoFillBackground(true);
     setFixedBackground(this, QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
 

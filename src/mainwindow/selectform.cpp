@@ -14,6 +14,7 @@
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
+#include "freshinput.h"
 #include "heldinput.h"
 #include "keyboardaccess.h"
 #include "levellists.h"
@@ -74,6 +75,7 @@ SelectForm::SelectForm()
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
     setFont(windowFont());
+    takeOnlyFreshInput(this);
 
     createControls();
     setCreationValues();
@@ -513,9 +515,14 @@ void SelectForm::RenameIt()
     // The renames may take minutes on a slow volume: they go on apart, while the windows keep
     // painting and answering the desktop. Messages come after, from here.
     runApart([&] { outcome = runRenames(folder, names, parameters); });
-    if (outcome.failedIndex >= 0) {
+    if (outcome.numbersOutOfRange) {
         RenameOK = false;
-        handleFileError(outcome.error);
+        reportOutOfRange();
+    } else if (!outcome.complete()) {
+        // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
+        RenameOK = false;
+        if (outcome.error)
+            handleFileError(outcome.error);
     }
 }
 

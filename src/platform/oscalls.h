@@ -50,12 +50,18 @@ public:
     static int link(int folder, const char *from, const char *to) { return instance().linkImpl(folder, from, to); }
     static int unlink(int folder, const char *name) { return instance().unlinkImpl(folder, name); }
     static int fstat(int fd, struct stat &st) { return instance().fstatImpl(fd, st); }
-    // The entry itself, a symbolic link not followed.
+    // The entry itself, a symbolic link not followed; an empty name asks for the descriptor
+    // itself. Asked of the file system every time (statx with AT_STATX_FORCE_SYNC), never
+    // answered from what the kernel holds of an earlier answer: after a call that reported a
+    // failure, only such answers tell what the call really did. Gives st_ino, st_dev, st_mode,
+    // st_nlink and st_size.
     static int fstatAt(int folder, const char *name, struct stat &st)
     {
         return instance().fstatAtImpl(folder, name, st);
     }
     static int fsync(int fd) { return instance().fsyncImpl(fd); }
+    // The longest file name in bytes that the volume holding fd takes (statfs), 0 when unknown.
+    static qsizetype nameMax(int fd) { return instance().nameMaxImpl(fd); }
 
 protected:
     OsCalls() = default;
@@ -72,6 +78,7 @@ protected:
     virtual int fstatImpl(int fd, struct stat &st) const;
     virtual int fstatAtImpl(int folder, const char *name, struct stat &st) const;
     virtual int fsyncImpl(int fd) const;
+    virtual qsizetype nameMaxImpl(int fd) const;
 
     // The calls in force: the real ones unless a test has put its own in place. The caller keeps
     // ownership; nullptr goes back to the real calls.

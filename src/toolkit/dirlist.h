@@ -45,6 +45,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showOpenFolderSideways(int openRow);
+
     QStandardItemModel *m_model;
     QByteArray m_path;
     std::optional<platform::Names> m_filesRead;

@@ -105,6 +105,12 @@ void TestFileSystem::matchesPattern_data()
                                                      << "IMG*.*" << true;
     QTest::newRow("name.* needs the name") << "DSC001"
                                            << "IMG*.*" << false;
+    QTest::newRow("a star facing a star of the name is a wildcard") << "b*c"
+                                                                    << "b*" << true;
+    QTest::newRow(".* alone lists no dotless name") << "README"
+                                                    << ".*" << false;
+    QTest::newRow(".* alone lists no name with a dot") << "a.txt"
+                                                       << ".*" << false;
     QTest::newRow("no wildcard is an exact name") << "a.txt"
                                                   << "A.TXT" << true;
     QTest::newRow("no wildcard, other name") << "a.txt2"

@@ -295,7 +295,7 @@ void TestFolder::anotherWriterKeepsItsFile_data()
     QTest::newRow("creates the name exclusively before the placeholder")
         << FakeOs::Call::CreateExclusive << u"create"_s << int(platform::FileAlreadyExists);
     QTest::newRow("opens the placeholder and writes into it")
-        << FakeOs::Call::Fstat << u"write"_s << int(platform::FileAlreadyExists);
+        << FakeOs::Call::FstatAt << u"write"_s << int(platform::FileAlreadyExists);
     QTest::newRow("puts its own file in the placeholder's place")
         << FakeOs::Call::FstatAt << u"replace"_s << int(platform::FileAlreadyExists);
     QTest::newRow("writes into it while the rename fails")
@@ -316,16 +316,21 @@ void TestFolder::anotherWriterKeepsItsFile()
         m_os->fail(FakeOs::Call::Rename, EIO, 1);
 
     const QByteArray name = temp.filePath("b.txt");
-    m_os->before(when, [&] {
-        if (what == u"create")
-            writeFile(name, "THEIRS", O_CREAT | O_EXCL);
-        else if (what == u"write")
-            writeFile(name, "THEIRS", 0);
-        else {
-            writeFile(temp.filePath("theirs.tmp"), "THEIRS", O_CREAT | O_EXCL);
-            QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
-        }
-    });
+    // The link path looks at the old name twice (before the link and after its refusal), before
+    // the placeholder is made.
+    m_os->before(
+        when,
+        [&] {
+            if (what == u"create")
+                writeFile(name, "THEIRS", O_CREAT | O_EXCL);
+            else if (what == u"write")
+                writeFile(name, "THEIRS", 0);
+            else {
+                writeFile(temp.filePath("theirs.tmp"), "THEIRS", O_CREAT | O_EXCL);
+                QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
+            }
+        },
+        when == FakeOs::Call::FstatAt ? 2 : 0);
 
     QCOMPARE(folder.rename("a.txt", "b.txt").number, number);
     QCOMPARE(temp.entries(), (std::vector<QByteArray>{"a.txt", "b.txt"}));

@@ -78,10 +78,14 @@ void TestVolumes::volumesFromTheMountTable()
                        "46 28 0:61 / /tmp rw - tmpfs tmpfs rw\n"
                        "48 28 7:1 / /snap/core/1 ro - squashfs /dev/loop1 ro\n"
                        "50 28 0:62 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n"
+                       "54 28 8:49 / /media/ana/a\fb rw - ext4 /dev/sde1 rw\n"
+                       "55 28 8:50 / relative rw - ext4 /dev/sde2 rw\n"
                        "not a mountinfo line\n");
-    // None of these mount points exists here: the table alone decides, nothing is looked at.
-    QCOMPARE(mountPoints(platform::volumes()), (std::vector<QByteArray>{"/", "/data", "/home", "/media/ana/My Disk",
-                                                                        "/mnt/share", "/run/media/ana/USB", "/tmp"}));
+    // None of these mount points exists here: the table alone decides, nothing is looked at. The
+    // kernel escapes no form feed: it is part of the path.
+    QCOMPARE(mountPoints(platform::volumes()),
+             (std::vector<QByteArray>{"/", "/data", "/home", "/media/ana/My Disk", "/media/ana/a\fb", "/mnt/share",
+                                      "/run/media/ana/USB", "/tmp"}));
 
     // Without a root entry (an unusual table) the root is still there.
     m_os->setMountInfo("");
@@ -166,6 +170,7 @@ void TestVolumes::displayText()
     QCOMPARE((Volume{"/", {}}).displayText(), u"/"_s);
     QCOMPARE((Volume{"/media/usb", u"HOLIDAYS"_s}).displayText(), u"/media/usb [HOLIDAYS]"_s);
     QCOMPARE((Volume{"/media/caf\xe9", {}}).displayText(), u"/media/caf\ufffd"_s);
+    QCOMPARE((Volume{"/media/two\nlines", u"A\tB"_s}).displayText(), u"/media/two\ufffdlines [A\ufffdB]"_s);
 }
 
 QTEST_GUILESS_MAIN(TestVolumes)
