@@ -74,6 +74,7 @@ SelectForm::SelectForm()
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
+    setFont(windowFont());
     takeOnlyFreshInput(this);
 
     createControls();
