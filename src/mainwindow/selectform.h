@@ -13,6 +13,7 @@
 
 class DirList;
 class DriveList;
+class ExtensionRename;
 class FileList;
 class FooterHelp;
 class QLabel;
@@ -66,8 +67,9 @@ public:
     qint64 Confere(bool *fits = nullptr) const;
     void IncrementError();
 
-    // The rename run.
+    // The rename run: RenameIt begins the renames, and the run's handling goes on when they end.
     void RenameIt();
+    bool runInHand() const;
 
     // The footer help.
     void ImprimaRodape(int Index);
@@ -76,8 +78,13 @@ public:
     Extension *extensionDialog() const { return m_extension; }
     const QPixmap &backgroundPixmap() const { return m_background.current(); }
 
+    // What the run's handling goes on with.
+    void reportOutOfRange();
+    bool handleFileError(const platform::FileError &error);
+    void closeExtensionDialog();
+    void quit();
+
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -85,25 +92,16 @@ protected:
 private:
     void createControls();
     void setCreationValues();
-    void nameForScreenReaders();
     void connectControls();
-    void quit();
     void openExtensionDialog();
-    void extensionRename();
-    void closeExtensionDialog();
-    void endRun();
-    void reportOutOfRange();
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
     platform::FileError readFileList();
-    bool handleFileError(const platform::FileError &error);
 
     RenameList m_renameList;
     FooterHelp *m_footer = nullptr;
     QPointer<Extension> m_extension;
-    // From the dialog's RENAME until its handling ends: neither window may close meanwhile.
-    bool m_runInHand = false;
-    bool m_quitAfterRun = false; // the main window was asked to close during the run
+    ExtensionRename *m_run;
     CachedPicture m_background;
 };

@@ -49,8 +49,12 @@ FileError FileError::fromErrno(int err, Subject subject)
     FileError error;
     error.number = numberOf(err, subject);
     error.osError = err;
-    if (err != 0)
-        error.description = QString::fromLocal8Bit(strerror(err));
+    if (err != 0) {
+        // A rename run reports from a worker thread: strerror_r (the GNU form, which gives the
+        // text itself) and no shared buffer.
+        char buffer[256];
+        error.description = QString::fromLocal8Bit(strerror_r(err, buffer, sizeof buffer));
+    }
     return error;
 }
 

@@ -65,7 +65,7 @@ void TestSlowVolume::initTestCase()
     ::stat(m_volume.constData(), &before);
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.start(QStringLiteral(TALLYO_SLOWFS), {QFile::decodeName(backing), QFile::decodeName(m_volume),
-                                                    QString::number(DelayMs), QFile::decodeName(m_gate)});
+                                                   QString::number(DelayMs), QFile::decodeName(m_gate)});
     // Mounted once the folder is on a device of its own; a server that ends says why it could not.
     const auto mounted = [&] {
         struct stat now = {};
@@ -133,11 +133,13 @@ void TestSlowVolume::windowStaysAliveDuringASlowRun()
         DesktopInput::wheel(m_form->NameList->viewport(), -1);
         DesktopInput::expose(m_form);
         m_form->update();
-        QMetaObject::invokeMethod(m_form, [&] { pinged = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_form, [&] { pinged = true; }, Qt::QueuedConnection);
     };
     DuringTheRun during(
         m_form, act, [&] { return pinged && during.paintsDuringRun > 0; }, [&] { gate.remove(); });
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 60000);
     ticks.stop();
     qInfo("%d renames of %d ms each: the run was in hand %lld ms, its event loop away %lld ms at most", FileCount,
           DelayMs, clock.elapsed(), longestAway);

@@ -20,8 +20,8 @@ class QWidget;
 class DuringTheRun : public QObject
 {
 public:
-    DuringTheRun(QWidget *form, std::function<void()> act, std::function<bool()> settled,
-                 std::function<void()> release, int deadlineMs = 10000);
+    DuringTheRun(QWidget *form, std::function<void()> act, std::function<bool()> settled, std::function<void()> release,
+                 int deadlineMs = 10000);
 
     bool acted = false;   // act() ran while the run was in hand
     bool settled = false; // settled() held before the deadline
@@ -31,7 +31,7 @@ public:
         QString receiver;
         bool duringRun;
     };
-    QList<Input> inputs; // key presses, mouse presses and wheel turns, as each control got them
+    QList<Input> inputs; // key presses, access keys, mouse presses and wheel turns, as each control got them
     int paintsDuringRun = 0;
 
 protected:
