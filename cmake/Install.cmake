@@ -20,7 +20,7 @@ add_custom_command(
 add_custom_target(tallyo-icons ALL DEPENDS ${tallyo_icon_files})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/org.example.tallyo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_BINARY_DIR}/data/org.example.tallyo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS TALLYO_ICON_SIZES)
     install(FILES ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
@@ -38,6 +38,25 @@ string(STRIP "${tallyo_license_text}" tallyo_license_text)
 string(REPLACE "\n\n" "\n.\n" tallyo_license_text "${tallyo_license_text}")
 string(REPLACE "\n" "\n " TALLYO_LICENSE_TEXT " ${tallyo_license_text}")
 configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${tallyo_data_dir}/copyright @ONLY)
+
+# AppStream 1.0 (Debian 13) names the developer in <developer>, which 0.16 (Debian 12) does not
+# know, and calls 0.16's <developer_name> deprecated: the metadata takes the form that the
+# AppStream here reads, the newer one where none is installed.
+find_program(TALLYO_APPSTREAMCLI appstreamcli)
+set(tallyo_appstream_version 1.0)
+if(TALLYO_APPSTREAMCLI)
+    execute_process(COMMAND ${TALLYO_APPSTREAMCLI} --version OUTPUT_VARIABLE tallyo_appstream ERROR_QUIET)
+    if(tallyo_appstream MATCHES "([0-9]+\\.[0-9]+(\\.[0-9]+)?)")
+        set(tallyo_appstream_version ${CMAKE_MATCH_1})
+    endif()
+endif()
+if(tallyo_appstream_version VERSION_LESS 1.0)
+    set(TALLYO_METAINFO_DEVELOPER "  <developer_name>The Tallyo developers</developer_name>")
+else()
+    set(TALLYO_METAINFO_DEVELOPER "  <developer id=\"org.example\">\n    <name>The Tallyo developers</name>\n  </developer>")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/data/org.example.tallyo.metainfo.xml ${tallyo_data_dir}/org.example.tallyo.metainfo.xml
+               @ONLY)
 
 # The manual page names this version; it and the changelog are compressed as Debian wants them,
 # at the highest level and without a name or time stamp, so the package is the same on every build.

@@ -22,10 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The font is found by name at run time, so no library check can see it.
 set(CPACK_TALLYO_RUNTIME_DEPENDS "fonts-liberation2")
-# The libraries the program links, as Debian 12 names them, for a machine without dpkg-shlibdeps.
-set(CPACK_TALLYO_LIBRARY_DEPENDS
-    "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.2.0), \
-libqt6widgets6 (>= 6.1.2), libstdc++6 (>= 11), libxcb1")
+# Without dpkg-shlibdeps, the libraries the program links are read from it by readelf.
+get_target_property(tallyo_program_dir tallyo BINARY_DIR)
+set(CPACK_TALLYO_PROGRAM "${tallyo_program_dir}/tallyo")
+set(CPACK_TALLYO_READELF "${CMAKE_READELF}")
+set(CPACK_TALLYO_LIBRARY_ARCHITECTURE "${CMAKE_LIBRARY_ARCHITECTURE}")
 # Whether dpkg-shlibdeps is there is asked when the package is made, not when the tree is set up.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/PackageDepends.cmake)
 

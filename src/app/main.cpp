@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "display.h"
+#include "endingsignalwatch.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -14,7 +15,10 @@ int main(int argc, char *argv[])
     // Docks match the windows to the launcher entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tallyo"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A logout, a closed terminal or Ctrl+C ends the program as QUIT does, a run first handled.
+    EndingSignalWatch endingSignals;
     auto *splash = new Form1;
+    QObject::connect(splash, &Form1::mainWindowShown, &endingSignals, &EndingSignalWatch::setMainWindow);
     splash->Form_Load();
     return app->exec();
 }

@@ -3,6 +3,8 @@
 #include "extensionlayout.h"
 #include "fixedcolours.h"
 #include "fonts.h"
+#include "freshinput.h"
+#include "owneractivation.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -33,6 +35,8 @@ Extension::Extension(QWidget *owner)
     setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
     setWindowIcon(QIcon()); // no icon of its own, not the main window's pencil
     setFixedSize(ExtensionLayout::ClientSize);
+    takeOnlyFreshInput(this);
+    activateOwnerWhenGone(this);
     setAutoFillBackground(true);
     setFixedBackground(this, QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
 

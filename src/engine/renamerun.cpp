@@ -1,16 +1,44 @@
 #include "renamerun.h"
 
+#include "endingsignals.h"
 #include "filesystem.h"
 #include "folder.h"
 #include "targetnames.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<bool> stopAsked{false};
+
+// The run's result includes the folder's sync; the rename's own failure comes first.
+RenameOutcome synced(RenameOutcome outcome, platform::Folder &target)
+{
+    platform::FileError error = target.close();
+    if (error && !outcome.error)
+        outcome.error = std::move(error);
+    return outcome;
+}
+} // namespace
+
+void requestRunStop()
+{
+    stopAsked.store(true, std::memory_order_relaxed);
+}
+
+bool runStopRequested()
+{
+    return stopAsked.load(std::memory_order_relaxed);
+}
 
 RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters)
 {
     RenameOutcome outcome;
     if (names.empty())
         return outcome;
+    // A signal that ends the program is the user-interface thread's to handle: the rename in
+    // hand is never cut short by it.
+    const platform::EndingSignalsHeld held;
 
     platform::Folder target;
     if (platform::FileError error = target.open(folder)) {
@@ -30,6 +58,10 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
     const bool fixedPartsClean = target.isCleanPart(prefix) && (keepOwnExtension || target.isCleanPart(extensionText));
 
     for (qsizetype i = 0; i < names.size(); ++i) {
+        if (runStopRequested()) {
+            outcome.stopped = true;
+            break;
+        }
         const QByteArrayView bytes = names.bytes(i);
         oldName.resize(bytes.size());
         std::copy(bytes.begin(), bytes.end(), oldName.data());
@@ -41,10 +73,10 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
             // The number is not advanced: the failing file and those after it keep their names.
             outcome.failedIndex = i;
             outcome.error = std::move(error);
-            return outcome;
+            return synced(std::move(outcome), target);
         }
         ++outcome.renamed;
         sequence.advance();
     }
-    return outcome;
+    return synced(std::move(outcome), target);
 }

@@ -91,9 +91,11 @@ void ExtensionRename::renamed()
 {
     const RenameOutcome outcome = m_renames.result();
     m_form->unsetCursor();
-    if (outcome.failedIndex >= 0) {
+    if (!outcome.complete()) {
+        // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
         m_form->RenameOK = false;
-        m_form->handleFileError(outcome.error);
+        if (outcome.error)
+            m_form->handleFileError(outcome.error);
     }
     end();
 }

@@ -16,6 +16,7 @@
 #include "flatface.h"
 #include "fonts.h"
 #include "footerhelp.h"
+#include "freshinput.h"
 #include "keyboardaccess.h"
 #include "levellists.h"
 #include "messagebox.h"
@@ -71,6 +72,7 @@ SelectForm::SelectForm()
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
+    takeOnlyFreshInput(this);
 
     createControls();
     setCreationValues();

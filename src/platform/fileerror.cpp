@@ -33,11 +33,24 @@ static int numberOf(int err, FileError::Subject subject)
         return BadFileName;
     case ENOMEDIUM:
         return DiskNotReady;
+    // A volume that has gone: a pulled device, a dead network share or FUSE daemon.
     case ENODEV:
     case ENXIO:
     case ESTALE:
     case ENOTCONN:
     case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case ETIMEDOUT:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case ESHUTDOWN:
+    case ENOLINK:
+    case ECOMM:
+    case EREMOTEIO:
         return DeviceUnavailable;
     default:
         return PathFileAccessError;
@@ -50,8 +63,7 @@ FileError FileError::fromErrno(int err, Subject subject)
     error.number = numberOf(err, subject);
     error.osError = err;
     if (err != 0) {
-        // A rename run reports from a worker thread: strerror_r (the GNU form, which gives the
-        // text itself) and no shared buffer.
+        // A run meets its errors on a thread of its own: strerror's buffer is not to be shared.
         char buffer[256];
         error.description = QString::fromLocal8Bit(strerror_r(err, buffer, sizeof buffer));
     }

@@ -1,12 +1,13 @@
 #include "folder.h"
 
 #include "mounttable.h"
+#include "names.h"
 #include "oscalls.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +67,11 @@ FileError checkFatName(const QByteArray &name, bool partsChecked = false)
 bool hardLinksRefused(int err)
 {
     return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == EMLINK || err == EXDEV || err == ENOSYS;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
 }
 
 } // namespace
@@ -131,29 +137,47 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
     const char *from = oldName.constData();
     const char *to = newName.constData();
     m_changed = true;
+    m_unproven = false;
+    int err = 0;
     switch (m_method) {
     case Method::Unknown:
-        return failure(firstRename(from, to), oldName);
+        err = firstRename(from, to);
+        break;
     case Method::NoReplace:
-        return failure(OsCalls::renameNoReplace(m_fd, from, to), oldName);
+        err = renameNoReplace(from, to);
+        break;
     case Method::LinkUnlink:
-        return failure(linkThenUnlink(from, to), oldName);
+        err = linkThenUnlink(from, to);
+        break;
     case Method::Placeholder:
-        return failure(renameOntoPlaceholder(from, to), oldName);
+        err = renameOntoPlaceholder(from, to);
+        break;
     }
-    return {};
+    return err != 0 && m_unproven ? unproven(err, oldName, newName) : failure(err, oldName);
+}
+
+// Nothing is ever removed here; but a rename that reported a failure after it moved the file (a
+// share that retried it and then found the new name taken) must not be taken for one that did
+// nothing.
+int Folder::renameNoReplace(const char *oldName, const char *newName)
+{
+    const int err = OsCalls::renameNoReplace(m_fd, oldName, newName);
+    struct stat st;
+    if (err != 0 && err != ENOENT && err != EINVAL && err != ENOSYS && OsCalls::fstatAt(m_fd, oldName, st) == ENOENT)
+        m_unproven = true;
+    return err;
 }
 
 int Folder::firstRename(const char *oldName, const char *newName)
 {
-    int err = OsCalls::renameNoReplace(m_fd, oldName, newName);
+    int err = renameNoReplace(oldName, newName);
     // FUSE, NFS and SMB refuse the flag with EINVAL even when the name is free.
     if (err != EINVAL && err != ENOSYS) {
         m_method = Method::NoReplace;
         return err;
     }
     err = linkThenUnlink(oldName, newName);
-    if (!hardLinksRefused(err)) {
+    if (!hardLinksRefused(err) || m_unproven) {
         // EINVAL here as well means the name itself is refused, which says nothing of the method.
         if (err != EINVAL)
             m_method = Method::LinkUnlink;
@@ -163,53 +187,139 @@ int Folder::firstRename(const char *oldName, const char *newName)
     return renameOntoPlaceholder(oldName, newName);
 }
 
-int Folder::linkThenUnlink(const char *oldName, const char *newName) const
+// The link is made first and the old name removed after, so that the file always has a name.
+// Where the volume reports a failure, either call may still have been carried out (a call that a
+// network share retried, a daemon that timed out after acting): a name is then removed only when
+// the volume's own answers prove it is the second link made here.
+int Folder::linkThenUnlink(const char *oldName, const char *newName)
 {
-    // linkat never replaces: an existing newName fails with EEXIST.
-    if (const int err = OsCalls::link(m_fd, oldName, newName))
+    struct stat file;
+    if (const int err = OsCalls::fstatAt(m_fd, oldName, file))
         return err;
+    // linkat never replaces: an existing newName fails with EEXIST.
+    if (const int err = OsCalls::link(m_fd, oldName, newName)) {
+        takeBackLink(oldName, newName, file, false);
+        return err;
+    }
     if (const int err = OsCalls::unlink(m_fd, oldName)) {
-        OsCalls::unlink(m_fd, newName); // leave the file under its old name only
+        takeBackLink(oldName, newName, file, true);
         return err;
     }
     return 0;
+}
+
+// After link (linked false) or unlink (linked true) reported a failure: leaves the file under its
+// old name only, or, where that cannot be proved, removes nothing and marks the failure unproven.
+// file is what oldName held before the link; the link count says whether a link was made and
+// whether the old name has gone.
+void Folder::takeBackLink(const char *oldName, const char *newName, const struct stat &file, bool linked)
+{
+    struct stat atOld;
+    if (OsCalls::fstatAt(m_fd, oldName, atOld) != 0 || !sameFile(atOld, file)) {
+        m_unproven = true; // the old name is gone: the file may have only its new name now
+        return;
+    }
+    if (!linked && atOld.st_nlink == file.st_nlink)
+        return; // no link was made: another file or none under the new name
+    // Both names hold the file, with the one link more that this link made.
+    struct stat atNew;
+    const bool ownLink =
+        atOld.st_nlink == file.st_nlink + 1 && OsCalls::fstatAt(m_fd, newName, atNew) == 0 && sameFile(atNew, file);
+    if (!ownLink || OsCalls::unlink(m_fd, newName) != 0)
+        m_unproven = true;
 }
 
 // For volumes with neither the no-replace flag nor hard links (exFAT, FAT): the new name is
 // reserved by creating it exclusively, which fails if any file holds it, in whatever case the
 // volume ignores; the file is then renamed onto that empty placeholder, which is all the plain
 // rename below may replace.
-int Folder::renameOntoPlaceholder(const char *oldName, const char *newName) const
+int Folder::renameOntoPlaceholder(const char *oldName, const char *newName)
 {
     const int placeholder = OsCalls::createExclusive(m_fd, newName);
-    if (placeholder < 0)
+    if (placeholder < 0) {
+        // A create that reported a failure may still have made the file, which is then not
+        // known to be this program's: it stays, and the failure says so.
+        struct stat st;
+        if (placeholder != -EEXIST && OsCalls::fstatAt(m_fd, newName, st) == 0)
+            m_unproven = true;
         return -placeholder;
-    int err = placeholderCheck(placeholder, newName);
+    }
+    struct stat file;
+    struct stat made;
+    int err = OsCalls::fstatAt(m_fd, oldName, file);
+    const int check = placeholderCheck(placeholder, newName, made);
+    if (err == 0)
+        err = check;
     if (err == 0) {
-        // The one window left: a program that puts its own file under this name after the check
-        // above and before this rename has it replaced. Without the no-replace flag or links the
-        // volume offers nothing to close it; it lasts from one call to the next, and the other
-        // program must first have removed or renamed away a file it did not make.
+        // The one window left, from the check just above to this rename: a program that puts its
+        // own file under this name in between has it replaced. Without the no-replace flag or
+        // links the volume offers nothing to close it; it lasts from one call to the next, and
+        // the other program must first have removed or renamed away the placeholder it did not
+        // make. Nothing else is done between the two calls.
         err = OsCalls::rename(m_fd, oldName, newName);
-        if (err != 0 && placeholderCheck(placeholder, newName) == 0)
-            OsCalls::unlink(m_fd, newName);
+        if (err != 0)
+            takeBackPlaceholder(placeholder, oldName, newName, file, made);
+    } else if (check == 0) {
+        // The old name cannot be renamed; the placeholder was proved this program's just now.
+        if (OsCalls::unlink(m_fd, newName) != 0)
+            m_unproven = true;
+    } else if (check != EEXIST) {
+        m_unproven = true; // the placeholder may still stand, but the volume would not say
     }
     ::close(placeholder);
     return err;
 }
 
-// 0 while the name still holds the empty placeholder made for it; EEXIST when another program
-// wrote into it or put its own file under the name (that file is then left alone).
-int Folder::placeholderCheck(int placeholder, const char *name) const
+// After the rename onto the placeholder reported a failure: the rename did nothing only if the
+// old name still holds the file and the placeholder still has its name (a rename that replaced
+// it would have left it without one). The placeholder is then removed if it is still empty; if
+// another program wrote into it, it is theirs now and stays. Where the rename may have been
+// carried out, nothing is removed: what stands under the new name may be the file.
+void Folder::takeBackPlaceholder(int placeholder, const char *oldName, const char *newName, const struct stat &file,
+                                 const struct stat &made)
 {
-    struct stat made;
+    struct stat held;
+    struct stat atOld;
+    const bool fileStayed = OsCalls::fstatAt(placeholder, "", held) == 0 && sameFile(held, made) &&
+                            held.st_nlink >= 1 && OsCalls::fstatAt(m_fd, oldName, atOld) == 0 &&
+                            sameFile(atOld, file) && !sameFile(file, made);
+    if (!fileStayed) {
+        m_unproven = true;
+        return;
+    }
+    if (placeholderCheck(placeholder, newName, held) == 0 && OsCalls::unlink(m_fd, newName) != 0)
+        m_unproven = true;
+}
+
+// 0 while the name still holds the empty placeholder made for it, whose identity goes to made;
+// EEXIST when another program wrote into it or put its own file under the name (that file is
+// then left alone).
+int Folder::placeholderCheck(int placeholder, const char *name, struct stat &made) const
+{
     struct stat named;
-    if (const int err = OsCalls::fstat(placeholder, made))
+    if (const int err = OsCalls::fstatAt(placeholder, "", made))
         return err;
     if (const int err = OsCalls::fstatAt(m_fd, name, named))
         return err == ENOENT ? EEXIST : err;
-    const bool same = made.st_ino == named.st_ino && made.st_dev == named.st_dev;
-    return same && S_ISREG(named.st_mode) && made.st_size == 0 ? 0 : EEXIST;
+    return sameFile(made, named) && S_ISREG(named.st_mode) && made.st_size == 0 && named.st_size == 0 &&
+                   made.st_nlink >= 1
+               ? 0
+               : EEXIST;
+}
+
+// A failure after which the volume could not prove what its call did: the file may have its new
+// name, or both names, or an empty file may stand under the new name. The user is told where to
+// look, under a number of its own so that the box names the file.
+FileError Folder::unproven(int err, const QByteArray &oldName, const QByteArray &newName) const
+{
+    FileError error = FileError::fromErrno(err, FileError::Subject::File);
+    error.number = PathFileAccessError;
+    error.description = QStringLiteral("The volume reported \"%1\" but may have carried the rename out all the "
+                                       "same, so nothing was removed: look for the file under %2 too (if %2 is "
+                                       "empty, it only held that name for the file).")
+                            .arg(error.description, decodedName(newName));
+    error.name = oldName;
+    return error;
 }
 
 FileError Folder::failure(int err, const QByteArray &name) const

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+struct stat;
+
 namespace platform {
 
 // A folder opened once for a run of renames inside it. The run ends when it is closed (or
@@ -42,16 +44,22 @@ private:
     enum class Method { Unknown, NoReplace, LinkUnlink, Placeholder };
 
     int firstRename(const char *oldName, const char *newName);
-    int linkThenUnlink(const char *oldName, const char *newName) const;
-    int renameOntoPlaceholder(const char *oldName, const char *newName) const;
-    int placeholderCheck(int placeholder, const char *name) const;
+    int renameNoReplace(const char *oldName, const char *newName);
+    int linkThenUnlink(const char *oldName, const char *newName);
+    void takeBackLink(const char *oldName, const char *newName, const struct stat &file, bool linked);
+    int renameOntoPlaceholder(const char *oldName, const char *newName);
+    void takeBackPlaceholder(int placeholder, const char *oldName, const char *newName, const struct stat &file,
+                             const struct stat &made);
+    int placeholderCheck(int placeholder, const char *name, struct stat &made) const;
     FileError failure(int err, const QByteArray &name) const;
+    FileError unproven(int err, const QByteArray &oldName, const QByteArray &newName) const;
 
     int m_fd = -1;
     QByteArray m_path;
     bool m_fatNames = false; // the volume refuses what FAT refuses
     bool m_changed = false;  // a rename reached the folder since it was opened
     Method m_method = Method::Unknown;
+    bool m_unproven = false; // the rename in hand failed, and what it left could not be proved
 };
 
 } // namespace platform

@@ -148,7 +148,18 @@ int OsCalls::fstatImpl(int fd, struct stat &st) const
 
 int OsCalls::fstatAtImpl(int folder, const char *name, struct stat &st) const
 {
-    return result(::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW));
+    struct statx answer;
+    const int flags = AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC | (*name ? 0 : AT_EMPTY_PATH);
+    const unsigned mask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_NLINK | STATX_SIZE;
+    if (::statx(folder, name, flags, mask, &answer) < 0)
+        return errno;
+    st = {};
+    st.st_ino = answer.stx_ino;
+    st.st_dev = makedev(answer.stx_dev_major, answer.stx_dev_minor);
+    st.st_mode = answer.stx_mode;
+    st.st_nlink = answer.stx_nlink;
+    st.st_size = off_t(answer.stx_size);
+    return 0;
 }
 
 int OsCalls::fsyncImpl(int fd) const

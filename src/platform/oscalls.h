@@ -50,7 +50,11 @@ public:
     static int link(int folder, const char *from, const char *to) { return instance().linkImpl(folder, from, to); }
     static int unlink(int folder, const char *name) { return instance().unlinkImpl(folder, name); }
     static int fstat(int fd, struct stat &st) { return instance().fstatImpl(fd, st); }
-    // The entry itself, a symbolic link not followed.
+    // The entry itself, a symbolic link not followed; an empty name asks for the descriptor
+    // itself. Asked of the file system every time (statx with AT_STATX_FORCE_SYNC), never
+    // answered from what the kernel holds of an earlier answer: after a call that reported a
+    // failure, only such answers tell what the call really did. Gives st_ino, st_dev, st_mode,
+    // st_nlink and st_size.
     static int fstatAt(int folder, const char *name, struct stat &st)
     {
         return instance().fstatAtImpl(folder, name, st);

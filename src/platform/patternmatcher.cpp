@@ -17,12 +17,13 @@ bool globMatches(const char32_t *p, size_t pn, const char32_t *s, size_t sn)
     size_t pi = 0, si = 0;
     size_t starP = std::u32string::npos, starS = 0;
     while (si < sn) {
-        if (pi < pn && (p[pi] == U'?' || p[pi] == s[si])) {
-            ++pi;
-            ++si;
-        } else if (pi < pn && p[pi] == U'*') {
+        // A "*" is a wildcard before it is a character, even facing a "*" of the name.
+        if (pi < pn && p[pi] == U'*') {
             starP = pi++;
             starS = si;
+        } else if (pi < pn && (p[pi] == U'?' || p[pi] == s[si])) {
+            ++pi;
+            ++si;
         } else if (starP != std::u32string::npos) {
             pi = starP + 1;
             si = ++starS;
@@ -57,7 +58,8 @@ PatternMatcher::PatternMatcher(const QString &pattern)
         }
         const size_t n = piece.glob.size();
         piece.dotStarEnd = n >= 2 && piece.glob[n - 2] == U'.' && piece.glob[n - 1] == U'*';
-        if (allStars(piece.glob) || (piece.dotStarEnd && allStars(piece.glob.substr(0, n - 2))))
+        // "*.*" is every name, ".*" is not: what precedes the dot must be stars, and be there.
+        if (allStars(piece.glob) || (piece.dotStarEnd && n > 2 && allStars(piece.glob.substr(0, n - 2))))
             m_everything = true;
         m_pieces.push_back(std::move(piece));
     }

@@ -96,6 +96,8 @@ bool isUserVolume(const Mount &mount)
 {
     if (mount.mountPoint == "/")
         return true; // the root may be an overlay in a container, but it is where the user works
+    if (!mount.mountPoint.startsWith('/'))
+        return false; // no path: a line misread
     if (isPseudo(mount.type) || !mountsAWholeVolume(mount))
         return false;
     for (const char *system : {"/proc", "/sys", "/dev", "/boot", "/snap"}) {
@@ -130,8 +132,10 @@ std::vector<Mount> mountTable()
 {
     std::vector<Mount> mounts;
     for (const QByteArray &line : OsCalls::mountInfo().split('\n')) {
-        // id parent major:minor root mount-point options [optional...] - type source super-options
-        const QList<QByteArray> fields = line.simplified().split(' ');
+        // id parent major:minor root mount-point options [optional...] - type source super-options,
+        // one blank between fields: other white space (a form feed, a carriage return) is left
+        // unescaped in a path and belongs to it.
+        const QList<QByteArray> fields = line.split(' ');
         const qsizetype dash = fields.indexOf("-", 6);
         if (fields.size() < 6 || dash < 0 || dash + 2 >= fields.size())
             continue;

@@ -20,7 +20,9 @@ DriveList::DriveList(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus); // the wheel gives no focus
     reload();
+    // The open list's keys come to its view, or to the popup around it.
     view()->installEventFilter(this);
+    view()->window()->installEventFilter(this);
     // A choice by the user, even of the entry already shown, is a drive change; the program's
     // own changes of the choice are none.
     connect(this, &QComboBox::activated, this, &DriveList::driveChanged);
@@ -66,18 +68,31 @@ void DriveList::wheelEvent(QWheelEvent *event)
 
 bool DriveList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view() && event->type() == QEvent::ShortcutOverride && view()->isVisible()) {
+    const bool ofTheOpenList = watched == view() || watched == view()->window();
+    if (ofTheOpenList && event->type() == QEvent::ShortcutOverride && view()->isVisible()) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             m_keyOfTheOpenList = key->key();
+    } else if (ofTheOpenList && event->type() == QEvent::KeyPress) {
+        // The open list took the key itself: there is nothing to keep from the closed one.
+        m_keyOfTheOpenList = 0;
     }
     return QComboBox::eventFilter(watched, event);
 }
 
+bool DriveList::event(QEvent *event)
+{
+    // Any other key that comes to the closed list is a new one: what the open list took is over.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease)
+        m_keyOfTheOpenList = 0;
+    return QComboBox::event(event);
+}
+
 void DriveList::keyPressEvent(QKeyEvent *event)
 {
+    // The press whose override closed the open list comes here next; it did its work there.
     const int closing = std::exchange(m_keyOfTheOpenList, 0);
-    if (event->key() == closing) {
+    if (event->key() == closing && !view()->isVisible()) {
         event->accept();
         return;
     }

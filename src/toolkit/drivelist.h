@@ -29,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
 
 signals:
     void driveChanged();
@@ -39,7 +40,9 @@ private:
     int indexOf(const QByteArray &mountPoint) const;
     int addVolume(const platform::Volume &volume);
 
-    // The open list closes on Escape and chooses on Enter before the key is delivered; the key
-    // then comes to the closed list, and must go no further (to the window's QUIT or RENAME).
+    // The open list may close on Escape and choose on Enter when the key is first offered to it,
+    // before the key is delivered; the key then comes to the closed list, and must go no further
+    // (to the window's QUIT or RENAME). Only that one press: where the open list takes the press
+    // itself, or any other key comes, nothing is kept back.
     int m_keyOfTheOpenList = 0;
 };

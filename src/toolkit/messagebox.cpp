@@ -1,5 +1,8 @@
 #include "messagebox.h"
 
+#include "freshinput.h"
+#include "owneractivation.h"
+
 #include <QMessageBox>
 #include <QPointer>
 
@@ -99,6 +102,8 @@ BoxAnswer MessageBox::show(QWidget *parent, const QString &text, const QString &
     // The parent can go while the box is up (the desktop closes its window, say), taking the box
     // with it: the box is held by a guarded pointer, not on this stack.
     const QPointer<QMessageBox> box = new QMessageBox(parent);
+    takeOnlyFreshInput(box);
+    activateOwnerWhenGone(box);
     box->setWindowTitle(title);
     box->setTextFormat(Qt::PlainText); // the text as given, even when it looks like markup
     box->setText(displayText(text));

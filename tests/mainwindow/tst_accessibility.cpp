@@ -3,6 +3,7 @@
 // through a real AT-SPI client.
 #include "mainwindowtest.h"
 
+#include "dirlist.h"
 #include "drivelist.h"
 #include "filelist.h"
 #include "tempfolder.h"
@@ -26,6 +27,7 @@ private slots:
 
     void pressActionTransfers();
     void namesAndRoles();
+    void listsOfferTheirSelection();
     void footerDescribesItsHelp();
 
 private:
@@ -88,6 +90,44 @@ void TestAccessibility::namesAndRoles()
     }
     QVERIFY(!drive->child(0)->text(QAccessible::Name).isEmpty());
     QCOMPARE(QAccessible::queryAccessibleInterface(m_form->Accept)->role(), QAccessible::Button);
+}
+
+void TestAccessibility::listsOfferTheirSelection()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // A screen reader picks files and entries through the lists' selection and reads it back.
+    QAccessibleInterface *files = QAccessible::queryAccessibleInterface(m_form->NameList);
+    QAccessibleSelectionInterface *picked = files->selectionInterface();
+    QVERIFY(picked);
+    QVERIFY(picked->clear());
+    QVERIFY(picked->select(files->child(0)));
+    QVERIFY(picked->select(files->child(2)));
+    QCOMPARE(picked->selectedItemCount(), 2);
+    QCOMPARE(picked->selectedItem(1)->text(QAccessible::Name), QStringLiteral("C.TXT"));
+    QCOMPARE(m_form->NameList->selectionModel()->selectedRows().size(), 2);
+    press(m_form->Accept);
+    QCOMPARE(renCount(), 2);
+
+    QAccessibleInterface *numbers = QAccessible::queryAccessibleInterface(m_form->List1);
+    QVERIFY(numbers->selectionInterface());
+    QAccessibleInterface *entries = QAccessible::queryAccessibleInterface(m_form->RenFiles);
+    QAccessibleSelectionInterface *chosen = entries->selectionInterface();
+    QVERIFY(chosen);
+    QVERIFY(chosen->select(entries->child(1)));
+    QCOMPARE(chosen->selectedItemCount(), 1);
+    QCOMPARE(chosen->selectedItem(0)->text(QAccessible::Name), QStringLiteral("C.TXT"));
+    press(m_form->Desmarcar);
+    QCOMPARE(renCount(), 1);
+
+    // The folder list's selection is the open folder.
+    QAccessibleInterface *folders = QAccessible::queryAccessibleInterface(m_form->Dir1);
+    QVERIFY(folders->selectionInterface());
+    QCOMPARE(folders->selectionInterface()->selectedItemCount(), 1);
+    QCOMPARE(folders->selectionInterface()->selectedItem(0)->text(QAccessible::Name),
+             QDir(m_folder.pathText()).dirName());
+#else
+    QSKIP("Qt 6.4 offers a screen reader no selection interface (QAccessibleSelectionInterface is new in 6.5)");
+#endif
 }
 
 void TestAccessibility::footerDescribesItsHelp()

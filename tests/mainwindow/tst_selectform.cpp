@@ -1,6 +1,7 @@
 // The main window as the user first meets it: places, looks, tab order, keys and QUIT.
 #include "mainwindowtest.h"
 
+#include "desktopinput.h"
 #include "dirlist.h"
 #include "drivelist.h"
 #include "extension.h"
@@ -42,6 +43,8 @@ private slots:
     void escapeInAPopupOnlyClosesIt_data();
     void escapeInAPopupOnlyClosesIt();
     void enterInTheOpenDriveListChoosesTheEntry();
+    void theKeyAfterAClosedDropDownActsAtOnce_data();
+    void theKeyAfterAClosedDropDownActsAtOnce();
     void accessKeysMoveTheFocus_data();
     void accessKeysMoveTheFocus();
     void accessKeysPressRenameAndQuit();
@@ -285,6 +288,49 @@ void TestSelectForm::enterInTheOpenDriveListChoosesTheEntry()
     QCOMPARE(chosen.count(), 2);
     QCOMPARE(m_form->Drive1->currentVolume().mountPoint, otherVolume);
     QCOMPARE(m_form->Dir1->path(), otherVolume);
+}
+
+void TestSelectForm::theKeyAfterAClosedDropDownActsAtOnce_data()
+{
+    QTest::addColumn<int>("closing");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<bool>("queued"); // as the desktop queues keys, or handed over at once
+    for (const bool queued : {true, false}) {
+        const char *how = queued ? "queued" : "at once";
+        QTest::addRow("Escape, then Escape quits (%s)", how) << int(Qt::Key_Escape) << int(Qt::Key_Escape) << queued;
+        QTest::addRow("Escape, then Enter is RENAME (%s)", how) << int(Qt::Key_Escape) << int(Qt::Key_Return) << queued;
+        QTest::addRow("Enter, then Escape quits (%s)", how) << int(Qt::Key_Return) << int(Qt::Key_Escape) << queued;
+    }
+}
+
+void TestSelectForm::theKeyAfterAClosedDropDownActsAtOnce()
+{
+    QFETCH(int, closing);
+    QFETCH(int, next);
+    QFETCH(bool, queued);
+    const auto type = [&](int key) {
+        if (queued)
+            DesktopInput::key(m_form, Qt::Key(key), key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r"));
+        else
+            UiDriver::typeKey(m_form, Qt::Key(key));
+    };
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+    QVERIFY(m_form->Renomear->isEnabled());
+    QPointer<QAbstractItemView> open = UiDriver::dropDown(m_form->Drive1);
+    type(closing);
+    QTRY_VERIFY(!open->isVisible());
+    // The closing key did only that.
+    QCoreApplication::processEvents();
+    QVERIFY(m_form && m_form->isVisible());
+    QVERIFY(!m_form->extensionDialog());
+    if (closing == Qt::Key_Return) // the entry shown is chosen again: a drive change
+        UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+
+    type(next);
+    if (next == Qt::Key_Escape)
+        QTRY_VERIFY(m_form.isNull());
+    else
+        QTRY_VERIFY(m_form->extensionDialog() && m_form->extensionDialog()->isVisible());
 }
 
 void TestSelectForm::accessKeysMoveTheFocus_data()

@@ -8,6 +8,7 @@
 #include "duringrun.h"
 #include "extension.h"
 #include "filelist.h"
+#include "fusemount.h"
 #include "namelistmodel.h"
 #include "tempfolder.h"
 #include "uidriver.h"
@@ -18,12 +19,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int FileCount = 20;
@@ -44,52 +46,30 @@ private:
     QByteArray m_volume; // where the slow volume is mounted
     QByteArray m_gate;   // the renames wait while this file exists
     QString m_skip;      // why the volume is not mounted
-    bool m_mounted = false;
-    QProcess m_server; // serves the slow volume for as long as this test runs
+    FuseMount m_server;  // serves the slow volume for as long as this test runs
 };
 
 void TestSlowVolume::initTestCase()
 {
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
 #ifndef TALLYO_SLOWFS
-    m_skip = u"the slow volume is not built: libfuse3-dev is missing (tools/install-deps installs it)"_qs;
+    m_skip = fuseUnusable(false);
 #else
-    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
-        m_skip = u"no /dev/fuse that this user may use on this machine"_qs;
+    if (!(m_skip = fuseUnusable(true)).isEmpty())
         return;
-    }
     const QByteArray backing = m_work.makeFolder("backing");
     m_volume = m_work.makeFolder("volume");
     m_gate = m_work.path() + "/gate";
-    struct stat before = {};
-    ::stat(m_volume.constData(), &before);
-    m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.start(QStringLiteral(TALLYO_SLOWFS), {QFile::decodeName(backing), QFile::decodeName(m_volume),
-                                                   QString::number(DelayMs), QFile::decodeName(m_gate)});
-    // Mounted once the folder is on a device of its own; a server that ends says why it could not.
-    const auto mounted = [&] {
-        struct stat now = {};
-        return ::stat(m_volume.constData(), &now) == 0 && now.st_dev != before.st_dev;
-    };
-    const bool ended = QTest::qWaitFor([&] { return mounted() || m_server.state() == QProcess::NotRunning; }, 30000);
-    if (!ended || !mounted()) {
-        m_skip = u"the slow volume cannot be mounted here: "_qs +
-                 QString::fromLocal8Bit(m_server.readAllStandardError()).trimmed();
-        m_server.kill();
-        m_server.waitForFinished();
-        return;
-    }
-    m_mounted = true;
+    m_skip = m_server.start(
+        QStringLiteral(TALLYO_SLOWFS),
+        {QFile::decodeName(backing), QFile::decodeName(m_volume), QString::number(DelayMs), QFile::decodeName(m_gate)},
+        m_volume);
 #endif
 }
 
 void TestSlowVolume::cleanupTestCase()
 {
-    if (m_mounted) {
-        // The server unmounts as it ends.
-        m_server.terminate();
-        QVERIFY(m_server.waitForFinished(30000));
-    }
+    m_server.stop();
 }
 
 void TestSlowVolume::windowStaysAliveDuringASlowRun()

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using platform::FileError;
 using platform::Name;
 
@@ -91,10 +93,10 @@ void TestFileSystem::matchesPattern_data()
                                               << "a?c.txt" << false;
     QTest::newRow("? is not two characters") << "abbc.txt"
                                              << "a?c.txt" << false;
-    QTest::newRow("? is one accented letter") << u"\u00e9.txt"_qs << "?.txt" << true;
-    QTest::newRow("? is one character outside the BMP") << u"\U0001F600.txt"_qs << "?.txt" << true;
-    QTest::newRow("non-ASCII letters without case") << u"\u00e9t\u00e9.txt"_qs << u"\u00c9T\u00c9*"_qs << true;
-    QTest::newRow("Greek without case") << u"\u03a3\u039f\u03a6\u0399\u0391"_qs << u"\u03c3\u03bf\u03c6*"_qs << true;
+    QTest::newRow("? is one accented letter") << u"\u00e9.txt"_s << "?.txt" << true;
+    QTest::newRow("? is one character outside the BMP") << u"\U0001F600.txt"_s << "?.txt" << true;
+    QTest::newRow("non-ASCII letters without case") << u"\u00e9t\u00e9.txt"_s << u"\u00c9T\u00c9*"_s << true;
+    QTest::newRow("Greek without case") << u"\u03a3\u039f\u03a6\u0399\u0391"_s << u"\u03c3\u03bf\u03c6*"_s << true;
     QTest::newRow("star backtracks") << "xaxb"
                                      << "*x?" << true;
     QTest::newRow("several stars") << "IMG_0042_final.jpg"
@@ -103,6 +105,12 @@ void TestFileSystem::matchesPattern_data()
                                                      << "IMG*.*" << true;
     QTest::newRow("name.* needs the name") << "DSC001"
                                            << "IMG*.*" << false;
+    QTest::newRow("a star facing a star of the name is a wildcard") << "b*c"
+                                                                    << "b*" << true;
+    QTest::newRow(".* alone lists no dotless name") << "README"
+                                                    << ".*" << false;
+    QTest::newRow(".* alone lists no name with a dot") << "a.txt"
+                                                       << ".*" << false;
     QTest::newRow("no wildcard is an exact name") << "a.txt"
                                                   << "A.TXT" << true;
     QTest::newRow("no wildcard, other name") << "a.txt2"
@@ -141,8 +149,8 @@ void TestFileSystem::listFiles()
     QVERIFY(!platform::listFiles(temp.path(), "*.jpg", names));
     QCOMPARE(bytesOf(names),
              (std::vector<QByteArray>{"caf\xe9.jpg", "img_1.JPG", "IMG_2.jpg", "IMG_10.jpg", "link.jpg"}));
-    QCOMPARE(names.text(0), u"caf\ufffd.jpg"_qs);
-    QCOMPARE(names.text(names.size() - 1), u"link.jpg"_qs);
+    QCOMPARE(names.text(0), u"caf\ufffd.jpg"_s);
+    QCOMPARE(names.text(names.size() - 1), u"link.jpg"_s);
 
     QVERIFY(!platform::listFiles(temp.path(), "*.*", names));
     QCOMPARE(names.size(), 6);
@@ -165,7 +173,7 @@ void TestFileSystem::listSubfolders()
     platform::Names names;
     QVERIFY(!platform::listSubfolders(temp.path(), names));
     QCOMPARE(bytesOf(names), (std::vector<QByteArray>{"alias", "sub9", "Sub10", "\xff\xfe"}));
-    QCOMPARE(names.text(names.size() - 1), u"\ufffd\ufffd"_qs);
+    QCOMPARE(names.text(names.size() - 1), u"\ufffd\ufffd"_s);
 }
 
 void TestFileSystem::listingAFolderThatCannotBeRead_data()

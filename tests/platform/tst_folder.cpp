@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using platform::FileError;
 using platform::Folder;
 
@@ -291,13 +293,13 @@ void TestFolder::anotherWriterKeepsItsFile_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("number");
     QTest::newRow("creates the name exclusively before the placeholder")
-        << FakeOs::Call::CreateExclusive << u"create"_qs << int(platform::FileAlreadyExists);
+        << FakeOs::Call::CreateExclusive << u"create"_s << int(platform::FileAlreadyExists);
     QTest::newRow("opens the placeholder and writes into it")
-        << FakeOs::Call::Fstat << u"write"_qs << int(platform::FileAlreadyExists);
+        << FakeOs::Call::FstatAt << u"write"_s << int(platform::FileAlreadyExists);
     QTest::newRow("puts its own file in the placeholder's place")
-        << FakeOs::Call::FstatAt << u"replace"_qs << int(platform::FileAlreadyExists);
+        << FakeOs::Call::FstatAt << u"replace"_s << int(platform::FileAlreadyExists);
     QTest::newRow("writes into it while the rename fails")
-        << FakeOs::Call::Rename << u"write"_qs << int(platform::DeviceIOError);
+        << FakeOs::Call::Rename << u"write"_s << int(platform::DeviceIOError);
 }
 
 void TestFolder::anotherWriterKeepsItsFile()
@@ -314,16 +316,21 @@ void TestFolder::anotherWriterKeepsItsFile()
         m_os->fail(FakeOs::Call::Rename, EIO, 1);
 
     const QByteArray name = temp.filePath("b.txt");
-    m_os->before(when, [&] {
-        if (what == u"create")
-            writeFile(name, "THEIRS", O_CREAT | O_EXCL);
-        else if (what == u"write")
-            writeFile(name, "THEIRS", 0);
-        else {
-            writeFile(temp.filePath("theirs.tmp"), "THEIRS", O_CREAT | O_EXCL);
-            QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
-        }
-    });
+    // The link path looks at the old name twice (before the link and after its refusal), before
+    // the placeholder is made.
+    m_os->before(
+        when,
+        [&] {
+            if (what == u"create")
+                writeFile(name, "THEIRS", O_CREAT | O_EXCL);
+            else if (what == u"write")
+                writeFile(name, "THEIRS", 0);
+            else {
+                writeFile(temp.filePath("theirs.tmp"), "THEIRS", O_CREAT | O_EXCL);
+                QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
+            }
+        },
+        when == FakeOs::Call::FstatAt ? 2 : 0);
 
     QCOMPARE(folder.rename("a.txt", "b.txt").number, number);
     QCOMPARE(temp.entries(), (std::vector<QByteArray>{"a.txt", "b.txt"}));
@@ -458,11 +465,11 @@ void TestFolder::openMissingFolder()
 void TestFolder::newNamesAreUtf8()
 {
     // Whatever the locale: Qt and every desktop program on Linux read names as UTF-8.
-    const QString text = u"\u00c9t\u00e9 \U0001F600.txt"_qs;
+    const QString text = u"\u00c9t\u00e9 \U0001F600.txt"_s;
     const QByteArray bytes = "\xc3\x89t\xc3\xa9 \xf0\x9f\x98\x80.txt";
     QCOMPARE(platform::encodedName(text), bytes);
     QCOMPARE(platform::decodedName(bytes), text);
-    QCOMPARE(platform::decodedName("caf\xe9"), u"caf\ufffd"_qs);
+    QCOMPARE(platform::decodedName("caf\xe9"), u"caf\ufffd"_s);
 
     TempFolder temp;
     temp.makeFiles({"a"});

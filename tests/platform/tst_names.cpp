@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using platform::Names;
 
 namespace {
@@ -36,10 +38,10 @@ void TestNames::keepsEachNamesBytes()
     for (const QByteArray &name : bytes)
         names.append(name);
     QCOMPARE(bytesOf(names), bytes);
-    QCOMPARE(names.text(1), u"caf\ufffd.jpg"_qs);
-    QCOMPARE(names.text(2), u"caf\u00e9.jpg"_qs);
+    QCOMPARE(names.text(1), u"caf\ufffd.jpg"_s);
+    QCOMPARE(names.text(2), u"caf\u00e9.jpg"_s);
     QCOMPARE(names.name(4).bytes, QByteArray("\xff\xfe"));
-    QCOMPARE(names.name(4).text, u"\ufffd\ufffd"_qs);
+    QCOMPARE(names.name(4).text, u"\ufffd\ufffd"_s);
 
     Names copy;
     copy.append(names);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 using platform::Name;
 
 namespace {
@@ -163,13 +165,13 @@ void TestNaturalOrder::order_data()
     QTest::newRow("same shown text: bytes decide") << en << QByteArray("caf\xe8") << QByteArray("caf\xe9");
 
     // Where the locale's letters differ from English, its order holds for ASCII names too.
-    QTest::newRow("Danish: aa after z") << u"da"_qs << QByteArray("zebra") << QByteArray("aarhus");
-    QTest::newRow("Czech: ch after h") << u"cs"_qs << QByteArray("hz") << QByteArray("ch");
-    QTest::newRow("Turkish: I before i") << u"tr"_qs << QByteArray("Iz") << QByteArray("ia");
-    QTest::newRow("Swedish: a-umlaut after z") << u"sv"_qs << QByteArray("zebra") << QByteArray("\xc3\xa4pple");
-    QTest::newRow("German: a-umlaut beside a") << u"de"_qs << QByteArray("\xc3\xa4pfel") << QByteArray("b");
-    QTest::newRow("C: numbers by value") << u"C"_qs << QByteArray("IMG_2") << QByteArray("IMG_10");
-    QTest::newRow("C: accented beside its letter") << u"C"_qs << QByteArray("\xc3\xa9mile") << QByteArray("zebra");
+    QTest::newRow("Danish: aa after z") << u"da"_s << QByteArray("zebra") << QByteArray("aarhus");
+    QTest::newRow("Czech: ch after h") << u"cs"_s << QByteArray("hz") << QByteArray("ch");
+    QTest::newRow("Turkish: I before i") << u"tr"_s << QByteArray("Iz") << QByteArray("ia");
+    QTest::newRow("Swedish: a-umlaut after z") << u"sv"_s << QByteArray("zebra") << QByteArray("\xc3\xa4pple");
+    QTest::newRow("German: a-umlaut beside a") << u"de"_s << QByteArray("\xc3\xa4pfel") << QByteArray("b");
+    QTest::newRow("C: numbers by value") << u"C"_s << QByteArray("IMG_2") << QByteArray("IMG_10");
+    QTest::newRow("C: accented beside its letter") << u"C"_s << QByteArray("\xc3\xa9mile") << QByteArray("zebra");
 }
 
 void TestNaturalOrder::order()

@@ -11,9 +11,12 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 using platform::FileError;
 using platform::Folder;
@@ -39,18 +42,18 @@ const Kind Kinds[] = {
 QString command(const QString &program, const QStringList &arguments)
 {
     if (QStandardPaths::findExecutable(program).isEmpty() &&
-        QStandardPaths::findExecutable(program, {u"/usr/sbin"_qs, u"/sbin"_qs}).isEmpty())
-        return program + u" is not installed (tools/install-deps installs it)"_qs;
+        QStandardPaths::findExecutable(program, {u"/usr/sbin"_s, u"/sbin"_s}).isEmpty())
+        return program + u" is not installed (tools/install-deps installs it)"_s;
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return program + u" failed: "_qs + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return program + u" failed: "_s + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     return {};
 }
 
 QString image(const QString &path, const char *size)
 {
-    return command(u"truncate"_qs, {u"-s"_qs, QString::fromLatin1(size), path});
+    return command(u"truncate"_s, {u"-s"_s, QString::fromLatin1(size), path});
 }
 
 // What a folder holds: each name with its content.
@@ -58,14 +61,27 @@ using Files = std::map<QByteArray, QByteArray>;
 
 Files filesIn(const QByteArray &folder)
 {
-    Files files;
-    QDir dir(QFile::decodeName(folder));
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            files[QFile::encodeName(name)] = file.readAll();
-    }
-    return files;
+    return TempFolder::filesIn(folder);
+}
+
+// What a volume offers that never replaces a file, tried on a file of its own in folder: "the
+// no-replace flag", "hard links", or nothing (an empty text).
+QString offeredMethod(const QByteArray &folder)
+{
+    const QByteArray probe = folder + "/probe";
+    const QByteArray moved = folder + "/probe.moved";
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        return {}; // the case fails on its own files
+    ::close(fd);
+    QString offers;
+    if (::renameat2(AT_FDCWD, probe.constData(), AT_FDCWD, moved.constData(), RENAME_NOREPLACE) == 0)
+        offers = u"the no-replace flag"_s;
+    else if (::link(probe.constData(), moved.constData()) == 0)
+        offers = u"hard links"_s;
+    ::unlink(probe.constData());
+    ::unlink(moved.constData());
+    return offers;
 }
 
 } // namespace
@@ -96,11 +112,11 @@ private:
 QString TestRealVolumes::mount(const Kind &kind, const QString &at)
 {
     const QString name = QString::fromLatin1(kind.name);
-    const QString file = m_work.pathText() + u"/"_qs + name + u".img"_qs;
+    const QString file = m_work.pathText() + u"/"_s + name + u".img"_s;
     QString why;
     auto loop = [&]() -> QString {
         QProcess process;
-        process.start(u"losetup"_qs, {u"--find"_qs, u"--show"_qs, file});
+        process.start(u"losetup"_s, {u"--find"_s, u"--show"_s, file});
         process.waitForFinished(60000);
         const QString device = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
         if (process.exitCode() != 0 || device.isEmpty())
@@ -109,32 +125,30 @@ QString TestRealVolumes::mount(const Kind &kind, const QString &at)
         return device;
     };
     if (name == u"ext4") {
-        if ((why = image(file, "16M")).isEmpty() &&
-            (why = command(u"mkfs.ext4"_qs, {u"-q"_qs, u"-F"_qs, file})).isEmpty())
-            why = command(u"mount"_qs, {u"-o"_qs, u"loop"_qs, file, at});
+        if ((why = image(file, "16M")).isEmpty() && (why = command(u"mkfs.ext4"_s, {u"-q"_s, u"-F"_s, file})).isEmpty())
+            why = command(u"mount"_s, {u"-o"_s, u"loop"_s, file, at});
     } else if (name == u"xfs") {
         // xfs wants 300 MB at least; the image is sparse and holds a few MB.
-        if ((why = image(file, "300M")).isEmpty() &&
-            (why = command(u"mkfs.xfs"_qs, {u"-q"_qs, u"-f"_qs, file})).isEmpty())
-            why = command(u"mount"_qs, {u"-o"_qs, u"loop"_qs, file, at});
+        if ((why = image(file, "300M")).isEmpty() && (why = command(u"mkfs.xfs"_s, {u"-q"_s, u"-f"_s, file})).isEmpty())
+            why = command(u"mount"_s, {u"-o"_s, u"loop"_s, file, at});
     } else if (name == u"exfat") {
-        if ((why = image(file, "8M")).isEmpty() && (why = command(u"mkfs.exfat"_qs, {file})).isEmpty()) {
+        if ((why = image(file, "8M")).isEmpty() && (why = command(u"mkfs.exfat"_s, {file})).isEmpty()) {
             const QString device = loop();
-            why = device.isEmpty() ? u"no loop device"_qs : command(u"mount.exfat-fuse"_qs, {device, at});
+            why = device.isEmpty() ? u"no loop device"_s : command(u"mount.exfat-fuse"_s, {device, at});
         }
     } else if (name == u"ntfs") {
         if ((why = image(file, "8M")).isEmpty() &&
-            (why = command(u"mkntfs"_qs, {u"-q"_qs, u"-F"_qs, u"-Q"_qs, file})).isEmpty()) {
+            (why = command(u"mkntfs"_s, {u"-q"_s, u"-F"_s, u"-Q"_s, file})).isEmpty()) {
             const QString device = loop();
-            why = device.isEmpty() ? u"no loop device"_qs : command(u"ntfs-3g"_qs, {device, at});
+            why = device.isEmpty() ? u"no loop device"_s : command(u"ntfs-3g"_s, {device, at});
         }
     } else if (name == u"fusefat") {
-        if ((why = image(file, "8M")).isEmpty() && (why = command(u"mkfs.vfat"_qs, {file})).isEmpty())
-            why = command(u"fusefat"_qs, {u"-o"_qs, u"rw+"_qs, file, at});
+        if ((why = image(file, "8M")).isEmpty() && (why = command(u"mkfs.vfat"_s, {file})).isEmpty())
+            why = command(u"fusefat"_s, {u"-o"_s, u"rw+"_s, file, at});
     } else if (name == u"bindfs") {
-        const QString source = m_work.pathText() + u"/bindfs-source"_qs;
+        const QString source = m_work.pathText() + u"/bindfs-source"_s;
         QDir().mkpath(source);
-        why = command(u"bindfs"_qs, {source, at});
+        why = command(u"bindfs"_s, {source, at});
     }
     if (why.isEmpty())
         m_unmount.prepend(at);
@@ -148,11 +162,11 @@ void TestRealVolumes::initTestCase()
     for (const Kind &kind : Kinds) {
         const QString name = QString::fromLatin1(kind.name);
         if (!root) {
-            m_skipped[name] = u"mounting images needs root (CI runs as root)"_qs;
+            m_skipped[name] = u"mounting images needs root (CI runs as root)"_s;
         } else if (kind.fuse && !fuse) {
-            m_skipped[name] = u"no /dev/fuse on this machine"_qs;
+            m_skipped[name] = u"no /dev/fuse on this machine"_s;
         } else {
-            const QString at = m_work.pathText() + u"/"_qs + name;
+            const QString at = m_work.pathText() + u"/"_s + name;
             QDir().mkpath(at);
             if (const QString why = mount(kind, at); !why.isEmpty())
                 m_skipped[name] = why;
@@ -165,9 +179,9 @@ void TestRealVolumes::initTestCase()
 void TestRealVolumes::cleanupTestCase()
 {
     for (const QString &at : m_unmount)
-        command(u"umount"_qs, {at});
+        command(u"umount"_s, {at});
     for (const QString &device : m_loops)
-        command(u"losetup"_qs, {u"-d"_qs, device});
+        command(u"losetup"_s, {u"-d"_s, device});
 }
 
 void TestRealVolumes::renames_data()
@@ -191,7 +205,7 @@ void TestRealVolumes::renames()
     QFETCH(bool, fatNames);
     QFETCH(QString, test);
     if (m_skipped.count(kind))
-        QSKIP(qPrintable(kind + u" not mounted: "_qs + m_skipped[kind]));
+        QSKIP(qPrintable(kind + u" not mounted: "_s + m_skipped[kind]));
 
     // A folder of its own on the volume for each case, with three files to rename in this order.
     static int serial = 0;
@@ -261,11 +275,11 @@ void TestRealVolumes::anotherWriterKeepsItsFile_data()
     QTest::addColumn<QString>("what");
     for (const char *kind : {"exfat", "fusefat"}) {
         QTest::addRow("%s: creates the name first", kind)
-            << QString::fromLatin1(kind) << FakeOs::Call::CreateExclusive << u"create"_qs;
+            << QString::fromLatin1(kind) << FakeOs::Call::CreateExclusive << u"create"_s;
         QTest::addRow("%s: writes into the placeholder", kind)
-            << QString::fromLatin1(kind) << FakeOs::Call::Fstat << u"write"_qs;
+            << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"write"_s;
         QTest::addRow("%s: puts its own file in its place", kind)
-            << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"replace"_qs;
+            << QString::fromLatin1(kind) << FakeOs::Call::FstatAt << u"replace"_s;
     }
 }
 
@@ -275,7 +289,7 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
     QFETCH(FakeOs::Call, when);
     QFETCH(QString, what);
     if (m_skipped.count(kind))
-        QSKIP(qPrintable(kind + u" not mounted: "_qs + m_skipped[kind]));
+        QSKIP(qPrintable(kind + u" not mounted: "_s + m_skipped[kind]));
     static int serial = 0;
     const QByteArray folder = QFile::encodeName(m_mounted[kind]) + "/race" + QByteArray::number(++serial);
     QVERIFY(QDir().mkpath(QFile::decodeName(folder)));
@@ -285,19 +299,32 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
     ours.close();
 
     FakeOsScope os; // the real calls, with the other program's act slipped in
+    // Newer drivers of these volumes give the no-replace flag or links: there the seam refuses
+    // them as the volumes without do, so that the rename still goes onto a placeholder.
+    const QString offers = offeredMethod(folder);
+    if (!offers.isEmpty()) {
+        qInfo("%s offers %s here: refused through the seam", qPrintable(kind), qPrintable(offers));
+        os->fail(FakeOs::Call::RenameNoReplace, EINVAL);
+        os->fail(FakeOs::Call::Link, EPERM);
+    }
     Folder target;
     QVERIFY(!target.open(folder));
-    os->before(when, [&] {
-        const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
-        const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
-        ::close(fd);
-        if (what == u"replace")
-            QCOMPARE(::rename(file.constData(), name.constData()), 0);
-    });
+    // The link path looks at the old name twice before the placeholder is made.
+    os->before(
+        when,
+        [&] {
+            const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
+            const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
+            ::close(fd);
+            if (what == u"replace")
+                QCOMPARE(::rename(file.constData(), name.constData()), 0);
+        },
+        when == FakeOs::Call::FstatAt ? 2 : 0);
     QCOMPARE(target.rename("A.TXT", "UNTITLED0001.TXT").number, int(platform::FileAlreadyExists));
     QVERIFY(!target.close());
+    QCOMPARE(os->count(FakeOs::Call::CreateExclusive), 1);
     QCOMPARE(filesIn(folder), (Files{{"A.TXT", "OURS"}, {"UNTITLED0001.TXT", "THEIRS"}}));
 }
 

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using platform::FileError;
 using platform::Volume;
 
@@ -76,10 +78,14 @@ void TestVolumes::volumesFromTheMountTable()
                        "46 28 0:61 / /tmp rw - tmpfs tmpfs rw\n"
                        "48 28 7:1 / /snap/core/1 ro - squashfs /dev/loop1 ro\n"
                        "50 28 0:62 / /proc/sys/fs/binfmt_misc rw - binfmt_misc binfmt_misc rw\n"
+                       "54 28 8:49 / /media/ana/a\fb rw - ext4 /dev/sde1 rw\n"
+                       "55 28 8:50 / relative rw - ext4 /dev/sde2 rw\n"
                        "not a mountinfo line\n");
-    // None of these mount points exists here: the table alone decides, nothing is looked at.
-    QCOMPARE(mountPoints(platform::volumes()), (std::vector<QByteArray>{"/", "/data", "/home", "/media/ana/My Disk",
-                                                                        "/mnt/share", "/run/media/ana/USB", "/tmp"}));
+    // None of these mount points exists here: the table alone decides, nothing is looked at. The
+    // kernel escapes no form feed: it is part of the path.
+    QCOMPARE(mountPoints(platform::volumes()),
+             (std::vector<QByteArray>{"/", "/data", "/home", "/media/ana/My Disk", "/media/ana/a\fb", "/mnt/share",
+                                      "/run/media/ana/USB", "/tmp"}));
 
     // Without a root entry (an unusual table) the root is still there.
     m_os->setMountInfo("");
@@ -99,8 +105,8 @@ void TestVolumes::labelsFromTheLabelLinks()
     QStringList texts;
     for (const Volume &volume : platform::volumes())
         texts << volume.displayText();
-    QCOMPARE(texts, (QStringList{u"/ [NOT\\x2]"_qs, u"/media/a [My Disk]"_qs, u"/media/b [CAF\u00c9/PHOTOS]"_qs,
-                                 u"/mnt/share"_qs}));
+    QCOMPARE(texts, (QStringList{u"/ [NOT\\x2]"_s, u"/media/a [My Disk]"_s, u"/media/b [CAF\u00c9/PHOTOS]"_s,
+                                 u"/mnt/share"_s}));
 }
 
 void TestVolumes::volumeOf_data()
@@ -161,9 +167,9 @@ void TestVolumes::startFolderIsKeptFromTheFirstCall()
 
 void TestVolumes::displayText()
 {
-    QCOMPARE((Volume{"/", {}}).displayText(), u"/"_qs);
-    QCOMPARE((Volume{"/media/usb", u"HOLIDAYS"_qs}).displayText(), u"/media/usb [HOLIDAYS]"_qs);
-    QCOMPARE((Volume{"/media/caf\xe9", {}}).displayText(), u"/media/caf\ufffd"_qs);
+    QCOMPARE((Volume{"/", {}}).displayText(), u"/"_s);
+    QCOMPARE((Volume{"/media/usb", u"HOLIDAYS"_s}).displayText(), u"/media/usb [HOLIDAYS]"_s);
+    QCOMPARE((Volume{"/media/caf\xe9", {}}).displayText(), u"/media/caf\ufffd"_s);
 }
 
 QTEST_GUILESS_MAIN(TestVolumes)

@@ -56,8 +56,8 @@ int FakeOs::intercept(Call call, const QByteArray &name) const
 {
     ++m_counts[call];
     const auto action = m_before.find(call);
-    if (action != m_before.end()) {
-        const std::function<void()> run = std::move(action->second);
+    if (action != m_before.end() && action->second.first-- == 0) {
+        const std::function<void()> run = std::move(action->second.second);
         m_before.erase(action);
         run();
     }

@@ -33,8 +33,8 @@ public:
     // The next `times` calls of this kind fail with err (-1: every one from now on); with a name,
     // only the calls on that name (the path for OpenFolder, the new name for a rename).
     void fail(Call call, int err, int times = -1, const QByteArray &name = {});
-    // Runs action once, just before the next call of this kind.
-    void before(Call call, std::function<void()> action) { m_before[call] = std::move(action); }
+    // Runs action once, just before the next call of this kind (after `skip` calls of it).
+    void before(Call call, std::function<void()> action, int skip = 0) { m_before[call] = {skip, std::move(action)}; }
     int count(Call call) const;
 
 protected:
@@ -68,7 +68,7 @@ private:
     std::vector<platform::LabelLink> m_labelLinks;
     QByteArray m_blockFileSystem;
     mutable std::vector<Failure> m_failures;
-    mutable std::map<Call, std::function<void()>> m_before;
+    mutable std::map<Call, std::pair<int, std::function<void()>>> m_before;
     mutable std::map<Call, int> m_counts;
 };
 

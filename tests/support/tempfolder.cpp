@@ -141,6 +141,18 @@ QStringList TempFolder::entryTexts() const
     return texts;
 }
 
+std::map<QByteArray, QByteArray> TempFolder::filesIn(const QByteArray &folder)
+{
+    std::map<QByteArray, QByteArray> files;
+    QDir dir(QFile::decodeName(folder));
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            files[QFile::encodeName(name)] = file.readAll();
+    }
+    return files;
+}
+
 QByteArray TempFolder::read(const QByteArray &name) const
 {
     // By bytes: a name that is not valid UTF-8 does not survive QFile's decoding.

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 // A sealed temporary folder, on /dev/shm where there is one, that makes named files and reads
@@ -34,6 +35,8 @@ public:
     std::vector<QByteArray> entries() const;
     QStringList entryTexts() const; // the same, decoded
     QByteArray read(const QByteArray &name) const;
+    // Every file of a folder (hidden ones too) with its content, by name: what a run left.
+    static std::map<QByteArray, QByteArray> filesIn(const QByteArray &folder);
 
 private:
     QTemporaryDir m_dir;

@@ -10,6 +10,8 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList shownNames(const DirList &list)
@@ -23,7 +25,7 @@ QStringList shownNames(const DirList &list)
 // The folders from the root down to the given one, as the list names them.
 QStringList chainTo(const QByteArray &folder)
 {
-    QStringList names{u"/"_qs};
+    QStringList names{u"/"_s};
     for (const QByteArray &part : folder.split('/')) {
         if (!part.isEmpty())
             names << QFile::decodeName(part);
@@ -102,7 +104,7 @@ void TestDirList::showsTheTreeAroundTheOpenFolder()
     QCOMPARE(m_list->path(), m_open);
 
     const QStringList chain = chainTo(m_open);
-    QCOMPARE(shownNames(*m_list), (chain + QStringList{u" blank"_qs, u"trip 9"_qs, u"trip 10"_qs}));
+    QCOMPARE(shownNames(*m_list), (chain + QStringList{u" blank"_s, u"trip 9"_s, u"trip 10"_s}));
     QCOMPARE(m_list->currentIndex().row(), chain.size() - 1);
     QCOMPARE(m_list->highlightedPath(), m_open);
 
@@ -175,20 +177,20 @@ void TestDirList::doubleClickOpensAFolder()
     QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
     QSignalSpy changed(m_list.get(), &DirList::pathChanged);
 
-    const int trip9 = int(shownNames(*m_list).indexOf(u"trip 9"_qs));
+    const int trip9 = int(shownNames(*m_list).indexOf(u"trip 9"_s));
     UiDriver::doubleClickRow(m_list.get(), trip9);
 
     QCOMPARE(changed.size(), 1);
     const QByteArray opened = m_open + "/trip 9";
     QCOMPARE(m_list->path(), opened);
-    QCOMPARE(shownNames(*m_list), chainTo(opened) + QStringList{u"inside"_qs});
+    QCOMPARE(shownNames(*m_list), chainTo(opened) + QStringList{u"inside"_s});
     QCOMPARE(m_list->highlightedPath(), opened);
 
     // Up the tree: a double-click on the root opens it.
     UiDriver::doubleClickRow(m_list.get(), 0);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(m_list->path(), QByteArray("/"));
-    QCOMPARE(shownNames(*m_list).first(), u"/"_qs);
+    QCOMPARE(shownNames(*m_list).first(), u"/"_s);
 }
 
 void TestDirList::arrowKeysMoveTheHighlightOnly()
@@ -238,11 +240,11 @@ void TestDirList::setPathRereadsAndTellsOfChangesOnly()
     QVERIFY(!m_list->setPath(m_open + "/"));
     QCOMPARE(changed.size(), 1); // the same folder: read again, but no change
     QCOMPARE(m_list->path(), m_open);
-    QVERIFY(shownNames(*m_list).contains(u"trip 11"_qs));
+    QVERIFY(shownNames(*m_list).contains(u"trip 11"_s));
 
     QVERIFY(!m_list->setPath("/"));
     QCOMPARE(changed.size(), 2);
-    QCOMPARE(m_list->model()->index(0, 0).data().toString(), u"/"_qs);
+    QCOMPARE(m_list->model()->index(0, 0).data().toString(), u"/"_s);
     QCOMPARE(m_list->currentIndex().row(), 0);
 }
 

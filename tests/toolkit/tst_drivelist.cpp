@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList entries(const DriveList &list)
@@ -66,17 +68,17 @@ void TestDriveList::cleanup()
 void TestDriveList::selectsTheVolumeOfAFolderQuietly()
 {
     DriveList list;
-    QCOMPARE(entries(list), (QStringList{u"/"_qs, u"/media/ana/CAMERA [EOS_DIGITAL]"_qs, u"/media/ana/CAMERA/inner"_qs,
-                                         u"/mnt/share"_qs}));
+    QCOMPARE(entries(list), (QStringList{u"/"_s, u"/media/ana/CAMERA [EOS_DIGITAL]"_s, u"/media/ana/CAMERA/inner"_s,
+                                         u"/mnt/share"_s}));
     QSignalSpy changed(&list, &DriveList::driveChanged);
 
     list.selectFolder("/media/ana/CAMERA/inner/x");
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/media/ana/CAMERA/inner"));
-    QCOMPARE(list.currentText(), u"/media/ana/CAMERA/inner"_qs);
+    QCOMPARE(list.currentText(), u"/media/ana/CAMERA/inner"_s);
     list.selectFolder("/media/ana/CAMERA/DCIM");
-    QCOMPARE(list.currentVolume().label, u"EOS_DIGITAL"_qs);
+    QCOMPARE(list.currentVolume().label, u"EOS_DIGITAL"_s);
     list.setCurrentVolume(platform::Volume{"/", {}});
-    QCOMPARE(list.currentText(), u"/"_qs);
+    QCOMPARE(list.currentText(), u"/"_s);
     QCOMPARE(changed.size(), 0);
 }
 
@@ -97,7 +99,7 @@ void TestDriveList::readsTheVolumesAgainOnDropDown()
     list.showPopup();
     // The chosen volume stays listed though it is gone, so the choice still shows what is open.
     QCOMPARE(entries(list),
-             (QStringList{u"/"_qs, u"/media/ana/CAMERA [EOS_DIGITAL]"_qs, u"/media/ana/STICK"_qs, u"/mnt/share"_qs}));
+             (QStringList{u"/"_s, u"/media/ana/CAMERA [EOS_DIGITAL]"_s, u"/media/ana/STICK"_s, u"/mnt/share"_s}));
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/media/ana/CAMERA"));
     list.hidePopup();
     QCOMPARE(changed.size(), 0);
@@ -119,11 +121,11 @@ void TestDriveList::userChoiceByKeysOrMouseIsTold()
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/"));
 
     // The mouse: drop down and click the share's entry.
-    UiDriver::chooseEntry(&list, u"/mnt/share"_qs);
+    UiDriver::chooseEntry(&list, u"/mnt/share"_s);
     QCOMPARE(list.currentVolume().mountPoint, QByteArray("/mnt/share"));
     QCOMPARE(changed.size(), 3);
     // Choosing the entry shown is a choice too; an arrow key at the end of the list is none.
-    UiDriver::chooseEntry(&list, u"/mnt/share"_qs);
+    UiDriver::chooseEntry(&list, u"/mnt/share"_s);
     QCOMPARE(changed.size(), 4);
     QTest::keyClick(&list, Qt::Key_Down);
     QCOMPARE(changed.size(), 4);

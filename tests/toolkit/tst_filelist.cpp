@@ -7,6 +7,8 @@
 #include <QItemSelectionModel>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList shownNames(const FileList &list)
@@ -36,22 +38,22 @@ void TestFileList::readsOnlyOnRefresh()
     TempFolder temp;
     temp.makeFiles({"b.TXT", "a10.txt", "a9.txt", "notes.doc", ".hidden.txt"});
     FileList list;
-    QCOMPARE(list.pattern(), u"*.*"_qs);
+    QCOMPARE(list.pattern(), u"*.*"_s);
 
     list.setFolder(temp.path());
-    list.setPattern(u"*.txt"_qs);
+    list.setPattern(u"*.txt"_s);
     QCOMPARE(list.model()->rowCount(), 0);
     QVERIFY(!list.refresh());
     QCOMPARE(shownNames(list), (QStringList{"a9.txt", "a10.txt", "b.TXT"}));
     QCOMPARE(list.folder(), temp.path());
 
     temp.makeFiles({"c.txt"});
-    list.setPattern(u"*.doc"_qs);
+    list.setPattern(u"*.doc"_s);
     QCOMPARE(shownNames(list), (QStringList{"a9.txt", "a10.txt", "b.TXT"}));
     QVERIFY(!list.refresh());
     QCOMPARE(shownNames(list), QStringList{"notes.doc"});
 
-    list.setPattern(u"*.txt"_qs);
+    list.setPattern(u"*.txt"_s);
     QVERIFY(!list.refresh());
     QCOMPARE(shownNames(list), (QStringList{"a9.txt", "a10.txt", "b.TXT", "c.txt"}));
 }

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using platform::Name;
 
 namespace {
@@ -163,12 +165,16 @@ void TestNameListModel::removalKeepsCurrentRowAndAnchor()
     view.resize(200, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    // A click makes the anchor of later Shift+clicks; the rows to remove are selected as a user
-    // selects them, with Ctrl.
+    // A click makes the anchor of later Shift+clicks, and a Shift+click moves the current row
+    // away from it (on Qt 6.8 a current row moved any other way takes the anchor along).
+    // Then the anchor's row and the rows to remove are what is selected.
     UiDriver::clickRow(&view, Anchor);
+    UiDriver::clickRow(&view, current, Qt::ShiftModifier);
+    view.selectionModel()->clearSelection();
+    view.selectionModel()->select(model.index(Anchor, 0), QItemSelectionModel::Select);
     for (const int row : rows)
         view.selectionModel()->select(model.index(row, 0), QItemSelectionModel::Select);
-    view.selectionModel()->setCurrentIndex(model.index(current, 0), QItemSelectionModel::NoUpdate);
+    QCOMPARE(view.currentIndex().row(), current);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     QSignalSpy reordered(&model, &QAbstractItemModel::layoutChanged);

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Rows as wide as the list, as the window's lists have them.
@@ -71,35 +73,35 @@ std::vector<std::pair<QString, Action>> userActions(int rows, int height)
     key("Shift+Home", Qt::Key_Home, Qt::ShiftModifier);
     key("Ctrl+A", Qt::Key_A, Qt::ControlModifier);
     for (const int y : {3, height / 2, height - 4}) {
-        mouse(u"click at %1"_qs.arg(y),
+        mouse(u"click at %1"_s.arg(y),
               [=](QListView *v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at(y)); });
         key("PageDown", Qt::Key_PageDown);
-        mouse(u"Shift+click at %1"_qs.arg(y / 2 + 1), [=](QListView *v) {
+        mouse(u"Shift+click at %1"_s.arg(y / 2 + 1), [=](QListView *v) {
             QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(y / 2 + 1));
         });
-        mouse(u"Ctrl+click at %1"_qs.arg(y),
+        mouse(u"Ctrl+click at %1"_s.arg(y),
               [=](QListView *v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier, at(y)); });
     }
-    mouse(u"drag down"_qs, [=](QListView *v) { drag(v, 5, height - 3); });
-    mouse(u"drag up out of the list"_qs, [=](QListView *v) { drag(v, height - 5, -20); });
+    mouse(u"drag down"_s, [=](QListView *v) { drag(v, 5, height - 3); });
+    mouse(u"drag up out of the list"_s, [=](QListView *v) { drag(v, height - 5, -20); });
     for (const int r : {0, rows / 3, rows - 1}) {
         for (const auto hint : {QAbstractItemView::EnsureVisible, QAbstractItemView::PositionAtTop,
                                 QAbstractItemView::PositionAtBottom, QAbstractItemView::PositionAtCenter}) {
-            mouse(u"scroll to row %1, hint %2"_qs.arg(r).arg(int(hint)), [=](QListView *v) {
+            mouse(u"scroll to row %1, hint %2"_s.arg(r).arg(int(hint)), [=](QListView *v) {
                 if (r >= 0)
                     v->scrollTo(v->model()->index(r, 0), hint);
             });
         }
     }
-    mouse(u"scroll bar to its end"_qs,
+    mouse(u"scroll bar to its end"_s,
           [](QListView *v) { v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum()); });
-    mouse(u"click the bottom row"_qs,
+    mouse(u"click the bottom row"_s,
           [=](QListView *v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at(height - 4)); });
-    mouse(u"Shift+click far from the anchor"_qs,
+    mouse(u"Shift+click far from the anchor"_s,
           [](QListView *v) { QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(20)); });
     for (const int delta : {-120, -360, 240})
-        mouse(u"wheel %1"_qs.arg(delta), [=](QListView *v) { wheel(v, delta); });
-    mouse(u"Ctrl+Shift+click"_qs, [=](QListView *v) {
+        mouse(u"wheel %1"_s.arg(delta), [=](QListView *v) { wheel(v, delta); });
+    mouse(u"Ctrl+Shift+click"_s, [=](QListView *v) {
         QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, at(height - 3));
     });
     return actions;
@@ -136,7 +138,7 @@ void TestUniformListView::behavesAsTheToolkitsListView()
     QFETCH(int, height);
     QStringList texts;
     for (int i = 0; i < rows; ++i)
-        texts << u"IMG_%1 with a name too long to be shown whole.JPG"_qs.arg(i, 6, 10, QLatin1Char('0'));
+        texts << u"IMG_%1 with a name too long to be shown whole.JPG"_s.arg(i, 6, 10, QLatin1Char('0'));
     QStringListModel model(texts);
     QWidget window;
     window.resize(700, 400);
@@ -195,7 +197,7 @@ void TestUniformListView::behavesAsTheToolkitsListView()
         QVERIFY2(look(toolkits) == look(ours), when + ": the lists look different");
     };
 
-    compare(u"shown"_qs);
+    compare(u"shown"_s);
     for (const auto &[step, action] : userActions(rows, height)) {
         for (QListView *view : {toolkits, ours}) {
             view->setFocus();
@@ -207,13 +209,13 @@ void TestUniformListView::behavesAsTheToolkitsListView()
             return;
     }
     model.insertRows(rows, 5);
-    compare(u"5 rows appended"_qs);
+    compare(u"5 rows appended"_s);
     if (rows > 3) {
         model.removeRows(1, 2);
-        compare(u"2 rows removed"_qs);
+        compare(u"2 rows removed"_s);
     }
     model.setStringList({});
-    compare(u"emptied"_qs);
+    compare(u"emptied"_s);
 }
 
 QTEST_MAIN(TestUniformListView)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QSocketNotifier;
+class QWidget;
+
+// Ends the program as QUIT would when the desktop or a terminal asks it to (SIGTERM at a logout,
+// SIGHUP when the terminal closes, SIGINT for Ctrl+C). During a run, the rename in hand finishes,
+// the run stops before the next file, and the program ends as a close asked during a run does:
+// once the run has been handled. The signal itself only writes a byte into a pipe; all the rest
+// happens here, on the user-interface thread.
+class EndingSignalWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Handles the ending signals from now on, for as long as this exists (once in a program).
+    explicit EndingSignalWatch(QObject *parent = nullptr);
+    ~EndingSignalWatch() override;
+
+    // The window whose close is QUIT; before it is shown, an ending signal ends the event loop.
+    void setMainWindow(QWidget *window) { m_mainWindow = window; }
+
+signals:
+    // An ending signal came and has been acted on.
+    void endAsked(int signal);
+
+private:
+    void takeSignals();
+
+    QSocketNotifier *m_notifier = nullptr;
+    QPointer<QWidget> m_mainWindow;
+};
