@@ -1,12 +1,14 @@
 #include "extensionrename.h"
 
+#include "centeronscreen.h"
+#include "dirlist.h"
 #include "extension.h"
-#include "filelist.h"
 #include "heldinput.h"
 #include "numbers.h"
 #include "selectform.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -45,14 +47,40 @@ ExtensionRename::ExtensionRename(SelectForm *form) : QObject(form), m_form(form)
 // to touch.
 ExtensionRename::~ExtensionRename() = default;
 
+void ExtensionRename::openDialog()
+{
+    if (!m_dialog) {
+        m_dialog = new Extension(m_form);
+        m_dialog->installEventFilter(this);
+        connect(m_dialog, &Extension::renameClicked, this, &ExtensionRename::start);
+        connect(m_dialog, &Extension::cancelClicked, this, &ExtensionRename::closeDialog);
+    }
+    CenterOnScreen(m_dialog);
+    m_dialog->show();
+    // Without a window system there is nothing to raise above, and the platform would warn.
+    if (QGuiApplication::platformName() != u"offscreen")
+        m_dialog->raise();
+    m_dialog->activateWindow();
+    m_dialog->ChangeString->setFocus(Qt::OtherFocusReason);
+}
+
+Extension *ExtensionRename::dialog() const
+{
+    return m_dialog;
+}
+
+void ExtensionRename::closeDialog()
+{
+    if (m_dialog)
+        m_dialog->close();
+}
+
 void ExtensionRename::start()
 {
     if (m_inHand)
         return; // a press that reached the dialog while its own run was being handled
     m_inHand = true;
-    m_hold = std::make_unique<InputHold>(std::initializer_list<QWidget *>{m_form, m_form->extensionDialog()});
-    if (Extension *dialog = m_form->extensionDialog())
-        dialog->installEventFilter(this);
+    m_hold = std::make_unique<InputHold>(std::initializer_list<QWidget *>{m_form, m_dialog});
     m_form->RenameOK = true;
     bool run = true;
     if (TextToNumber(m_form->IncrementValue->text()) < 0) {
@@ -77,14 +105,13 @@ void ExtensionRename::start()
 
 void ExtensionRename::renameIt()
 {
-    const Extension *dialog = m_form->extensionDialog();
     const RenameParameters parameters{m_form->FinalPreffix->text(), m_form->StNumber->text(),
                                       m_form->IncrementValue->text(),
-                                      dialog ? dialog->ChangeString->text() : QStringLiteral("*")};
+                                      m_dialog ? m_dialog->ChangeString->text() : QStringLiteral("*")};
     // The worker's own copy of the list: it shares the names' buffer, and a change of the list
     // made meanwhile would leave it as it is.
     m_renames.setFuture(
-        QtConcurrent::run(renamesApart, m_form->NameList->folder(), m_form->renameList().names(), parameters));
+        QtConcurrent::run(renamesApart, m_form->Dir1->path(), m_form->renameList().names(), parameters));
 }
 
 void ExtensionRename::renamed()
@@ -105,7 +132,7 @@ void ExtensionRename::end()
     if (m_form->RenameOK)
         m_form->ReadDirectory();
     m_inHand = false;
-    m_form->closeExtensionDialog();
+    closeDialog();
     if (std::exchange(m_quitWhenDone, false))
         m_form->quit();
     // What the user did meanwhile is handled now, after the run, in the order it came.
@@ -114,7 +141,7 @@ void ExtensionRename::end()
 
 bool ExtensionRename::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && m_inHand && watched == m_form->extensionDialog()) {
+    if (event->type() == QEvent::Close && m_inHand && watched == m_dialog) {
         // The run reads and closes the dialog itself when it ends.
         event->ignore();
         return true;

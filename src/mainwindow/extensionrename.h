@@ -4,15 +4,17 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
+class Extension;
 class InputHold;
 class SelectForm;
 
-// The extension dialog's RENAME, from the press to the closing re-read or the stop: the check of
-// a negative increment, the renames on a thread of Qt's pool, then, back on the user-interface
-// thread, the message of a failure, the re-read and the closing of the dialog.
+// The extension dialog and its RENAME, from the press to the closing re-read or the stop: the
+// check of a negative increment, the renames on a thread of Qt's pool, then, back on the
+// user-interface thread, the message of a failure, the re-read and the closing of the dialog.
 //
 // The press returns once the renames have begun; the event loop goes on turning, so the windows
 // paint and the desktop gets its answers. The user's input to both windows is held meanwhile and
@@ -26,6 +28,12 @@ class ExtensionRename : public QObject
 public:
     explicit ExtensionRename(SelectForm *form);
     ~ExtensionRename() override;
+
+    // The main window's RENAME: the dialog made if it is not open, centred, shown and given the
+    // focus; an open one keeps its text.
+    void openDialog();
+    Extension *dialog() const;
+    void closeDialog();
 
     // From the dialog's RENAME until its handling has ended.
     bool inHand() const { return m_inHand; }
@@ -44,6 +52,7 @@ private:
     void end();
 
     SelectForm *m_form;
+    QPointer<Extension> m_dialog;
     QFutureWatcher<RenameOutcome> m_renames;
     std::unique_ptr<InputHold> m_hold;
     bool m_inHand = false;

@@ -3,7 +3,6 @@
 #include "accessibility.h"
 #include "backgroundpicture.h"
 #include "browsinginput.h"
-#include "centeronscreen.h"
 #include "commandbutton.h"
 #include "dirlist.h"
 #include "drivechange.h"
@@ -31,8 +30,6 @@
 #include "uniformlistview.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -84,7 +81,7 @@ SelectForm::SelectForm()
     // the same, so that the user can browse away, and a re-read tells what is wrong there.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
-    const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, this, &SelectForm::readFileList);
+    const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, NameList, &FileList::showFiles);
     Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
     disconnect(startFiles);
 
@@ -181,12 +178,13 @@ void SelectForm::connectControls()
     connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
     connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { alignScroll(List1, RenFiles); });
-    connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
+    connect(Renomear, &QPushButton::clicked, m_run, &ExtensionRename::openDialog);
     connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
     auto *keys = new KeyboardAccess(this, NameList, RenFiles, List1, Renomear);
     connect(keys, &KeyboardAccess::addAsked, this, [this] { AddToRenlist(false); });
     connect(keys, &KeyboardAccess::removeAsked, this, [this] { EraseFromRenlist(false); });
+    connect(keys, &KeyboardAccess::quitAsked, this, &SelectForm::quit);
 }
 
 void SelectForm::setCreationValues()
@@ -195,26 +193,6 @@ void SelectForm::setCreationValues()
     FinalPreffix->setText(QStringLiteral("UNTITLED"));
     StNumber->setText(QStringLiteral("0001"));
     IncrementValue->setText(QStringLiteral("0001"));
-}
-
-void SelectForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A focused command button takes Enter itself; elsewhere Enter is RENAME's.
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
-            button->click();
-        else if (Renomear->isEnabled())
-            Renomear->click();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        // Escape quits only once it reaches the window itself: an open drop-down, a context
-        // menu or any other popup takes its own Escape first and only closes. A window-wide
-        // shortcut would fire before them.
-        quit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SelectForm::paintEvent(QPaintEvent *)
@@ -237,8 +215,7 @@ void SelectForm::closeEvent(QCloseEvent *event)
         return;
     }
     // Closing the main window in any way is QUIT: the extension dialog goes with it.
-    if (m_extension)
-        m_extension->close();
+    m_run->closeDialog();
     event->accept();
 }
 
@@ -249,30 +226,22 @@ void SelectForm::ReadDirectory()
     // The rename list goes first, so that its names and the file list's old ones are let go
     // before the folder is read.
     clearRenameList();
-    if (const platform::FileError error = readFileList())
+    NameList->setPattern(FiltSt->text());
+    if (const platform::FileError error = NameList->read(Dir1->path()))
         handleFileError(error);
 }
 
-platform::FileError SelectForm::readFileList()
+void SelectForm::Dir1_Change(const platform::Names &filesRead)
 {
-    NameList->setFolder(Dir1->path());
+    // A re-read, with the files that opening the folder has read already.
+    clearRenameList();
     NameList->setPattern(FiltSt->text());
-    // Just as Dir1 opens a folder, the files come from the read that gave its subfolders.
-    if (std::optional<platform::Names> files = Dir1->takeFilesRead()) {
-        NameList->showFiles(std::move(*files));
-        return {};
-    }
-    return NameList->refresh();
-}
-
-void SelectForm::Dir1_Change()
-{
-    ReadDirectory();
+    NameList->showFiles(filesRead);
 }
 
 void SelectForm::Drive1_Change()
 {
-    changeDrive(Drive1, Dir1, NameList, this);
+    changeDrive(Drive1, Dir1, this);
     clearRenameList();
 }
 
@@ -391,22 +360,6 @@ void SelectForm::alignScroll(QListView *from, QListView *to)
 
 // The rename run ---------------------------------------------------------------------------------
 
-void SelectForm::openExtensionDialog()
-{
-    if (!m_extension) {
-        m_extension = new Extension(this);
-        connect(m_extension, &Extension::renameClicked, m_run, &ExtensionRename::start);
-        connect(m_extension, &Extension::cancelClicked, this, &SelectForm::closeExtensionDialog);
-    }
-    CenterOnScreen(m_extension);
-    m_extension->show();
-    // Without a window system there is nothing to raise above, and the platform would warn.
-    if (QGuiApplication::platformName() != u"offscreen")
-        m_extension->raise();
-    m_extension->activateWindow();
-    m_extension->ChangeString->setFocus(Qt::OtherFocusReason);
-}
-
 void SelectForm::RenameIt()
 {
     m_run->renameIt();
@@ -417,10 +370,9 @@ bool SelectForm::runInHand() const
     return m_run->inHand();
 }
 
-void SelectForm::closeExtensionDialog()
+Extension *SelectForm::extensionDialog() const
 {
-    if (m_extension)
-        m_extension->close();
+    return m_run->dialog();
 }
 
 // The footer help -------------------------------------------------------------------------------

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "extension.h"
 #include "fileerror.h"
 #include "picture.h"
 #include "renamelist.h"
 #include "transferbutton.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <vector>
 
 class DirList;
+class Extension;
 class DriveList;
 class ExtensionRename;
 class FileList;
@@ -51,7 +50,7 @@ public:
 
     // Source browsing.
     void ReadDirectory();
-    void Dir1_Change();
+    void Dir1_Change(const platform::Names &filesRead);
     void Drive1_Change();
 
     // The rename list.
@@ -75,17 +74,15 @@ public:
     void ImprimaRodape(int Index);
 
     const RenameList &renameList() const { return m_renameList; }
-    Extension *extensionDialog() const { return m_extension; }
+    Extension *extensionDialog() const;
     const QPixmap &backgroundPixmap() const { return m_background.current(); }
 
     // What the run's handling goes on with.
     void reportOutOfRange();
     bool handleFileError(const platform::FileError &error);
-    void closeExtensionDialog();
     void quit();
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -93,15 +90,12 @@ private:
     void createControls();
     void setCreationValues();
     void connectControls();
-    void openExtensionDialog();
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
-    platform::FileError readFileList();
 
     RenameList m_renameList;
     FooterHelp *m_footer = nullptr;
-    QPointer<Extension> m_extension;
     ExtensionRename *m_run;
     CachedPicture m_background;
 };
