@@ -6,12 +6,15 @@
 //   tallyo-bench [--root DIR] --check N          renames N files through the window and compares
 //                                               the result with the bare renames by inode; prints
 //                                               no timings, exits non-zero on any difference
-//   tallyo-bench --window DIR N                  the window's steps of one repetition on DIR/window
-//                                               (the harness starts it): a JSON object on stdout
+//   tallyo-bench --tool TOOL DIR N               the steps of one tool (window, fixed, floor) in one
+//                                               repetition on DIR/TOOL (the harness starts it): a
+//                                               JSON object on stdout
 //
-// Each repetition makes fresh folders, one per tool (the window, the floors, perl), then lets the
-// tools work in turn, the order rotated from one repetition to the next. The window works in a
-// process of its own, so that its peak memory is that of one use: open, SELECT, run, re-read.
+// Each repetition makes fresh folders, one per tool (the window, its fixed cost, the floors, perl),
+// then lets the tools work in turn, the order rotated from one repetition to the next. The window
+// and the floors work in processes of their own, each started for its steps: the window's peak
+// memory is that of one use (open, SELECT, run, re-read), and every listing floor is timed in the
+// same state as the window's listing it bounds.
 #include "dirlist.h"
 #include "extension.h"
 #include "filelist.h"
@@ -20,6 +23,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCollator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -32,7 +36,11 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -42,6 +50,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -51,6 +60,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -144,38 +154,151 @@ template <typename F> void forEachFile(const std::string &path, F f)
     closedir(dir);
 }
 
-bool isPrintableAscii(const char *name)
+// The floor of a listing: one getdents64 pass of the folder into one buffer, then its files
+// sorted by keys made once for each name, in the program's natural order. Nothing is allocated
+// for each name: the names stay where getdents64 put them.
+class BareListing
 {
-    for (const char *c = name; *c; ++c) {
-        if (*c < ' ' || *c > '~')
-            return false;
+public:
+    // The natural order's rank of every printable ASCII character, read from the collator the
+    // program uses (its locale, case ignored), all digits sharing one; 0 for any other byte.
+    // Made before anything is timed, as the program makes its own at start.
+    struct Ranks
+    {
+        std::array<std::uint8_t, 256> of{};
+        std::uint8_t digit = 0;
+    };
+    static Ranks naturalRanks();
+
+    BareListing(const std::string &path, const Ranks &ranks);
+    ~BareListing() { std::free(m_buffer); }
+    BareListing(const BareListing &) = delete;
+    BareListing &operator=(const BareListing &) = delete;
+
+    size_t size() const { return m_files.size(); }
+    std::string_view name(size_t k) const { return m_buffer + m_files[k].at; }
+
+private:
+    // A name's first 16 bytes of ranks, a run of digits as the digit rank, its number of digits
+    // without leading zeros and the digits, zeros after the end; names whose keys are equal
+    // are ordered by their bytes. The result is checked against the order the names were made in.
+    struct Key
+    {
+        std::uint64_t high = 0, low = 0;
+        std::uint32_t at = 0; // where the name starts in the buffer
+    };
+    static Key keyOf(const char *name, std::uint32_t at, const Ranks &ranks);
+
+    char *m_buffer = nullptr;
+    std::vector<Key> m_files;
+};
+
+BareListing::Ranks BareListing::naturalRanks()
+{
+    QCollator collator(platform::collationLocale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<char> chars{'0'};
+    for (char c = ' '; c < 0x7f; ++c) {
+        if (c < '0' || c > '9')
+            chars.push_back(c);
     }
-    return true;
+    const auto text = [](char c) { return QString(QLatin1Char(c)); };
+    std::stable_sort(chars.begin(), chars.end(),
+                     [&](char a, char b) { return collator.compare(text(a), text(b)) < 0; });
+    Ranks ranks;
+    std::uint8_t rank = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (i == 0 || collator.compare(text(chars[i - 1]), text(chars[i])) != 0)
+            ++rank;
+        ranks.of[std::uint8_t(chars[i])] = rank;
+    }
+    ranks.digit = ranks.of['0'];
+    for (char d = '1'; d <= '9'; ++d)
+        ranks.of[std::uint8_t(d)] = ranks.digit;
+    return ranks;
 }
 
-// The floor of a listing: one readdir, then the program's own natural order of the names. The
-// sort reads a name's text only where the name is not printable ASCII, so only those are
-// decoded; the result is checked against the order the names were made in.
-std::vector<platform::Name> bareListing(const std::string &path)
+BareListing::Key BareListing::keyOf(const char *name, std::uint32_t at, const Ranks &ranks)
 {
-    std::vector<platform::Name> names;
-    forEachFile(path, [&](const dirent &entry) {
-        platform::Name name{QByteArray(entry.d_name), {}};
-        if (!isPrintableAscii(entry.d_name))
-            name.text = platform::decodedName(name.bytes);
-        names.push_back(std::move(name));
+    std::array<std::uint8_t, 16> key{};
+    size_t k = 0;
+    const auto put = [&](std::uint8_t value) {
+        if (k < key.size())
+            key[k++] = value;
+    };
+    for (const char *c = name; *c && k < key.size();) {
+        const std::uint8_t rank = ranks.of[std::uint8_t(*c)];
+        if (rank == 0)
+            fail(std::string("the bare listing orders printable ASCII names only, not ") + name);
+        if (rank != ranks.digit) {
+            put(rank);
+            ++c;
+            continue;
+        }
+        while (c[0] == '0' && c[1] >= '0' && c[1] <= '9')
+            ++c;
+        const char *start = c;
+        while (*c >= '0' && *c <= '9')
+            ++c;
+        put(ranks.digit);
+        put(std::uint8_t(c - start));
+        for (const char *d = start; d < c; ++d)
+            put(std::uint8_t(*d - '0'));
+    }
+    Key result;
+    for (size_t b = 0; b < 8; ++b) {
+        result.high = result.high << 8 | key[b];
+        result.low = result.low << 8 | key[8 + b];
+    }
+    result.at = at;
+    return result;
+}
+
+BareListing::BareListing(const std::string &path, const Ranks &ranks)
+{
+    const int dir = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        fail("cannot open " + path + ": " + std::strerror(errno));
+    size_t capacity = 1 << 20, used = 0;
+    m_buffer = static_cast<char *>(std::malloc(capacity));
+    for (;;) {
+        if (capacity - used < 65536)
+            m_buffer = static_cast<char *>(std::realloc(m_buffer, capacity *= 2));
+        if (!m_buffer)
+            fail("no memory for the listing of " + path);
+        const ssize_t got = getdents64(dir, m_buffer + used, capacity - used);
+        if (got < 0)
+            fail("cannot list " + path + ": " + std::strerror(errno));
+        if (got == 0)
+            break;
+        used += size_t(got);
+    }
+    close(dir);
+
+    m_files.reserve(used / 24); // no entry is shorter
+    for (size_t at = 0; at < used;) {
+        const auto *entry = reinterpret_cast<const dirent64 *>(m_buffer + at);
+        const size_t name = at + offsetof(dirent64, d_name);
+        if (entry->d_name[0] != '.' && (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN))
+            m_files.push_back(keyOf(entry->d_name, std::uint32_t(name), ranks));
+        at += entry->d_reclen;
+    }
+    std::sort(m_files.begin(), m_files.end(), [&](const Key &a, const Key &b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return std::strcmp(m_buffer + a.at, m_buffer + b.at) < 0;
     });
-    platform::sortNaturally(names);
-    return names;
 }
 
-void checkOrder(const std::vector<platform::Name> &names, long n, const std::function<std::string(long)> &nameOf)
+void checkOrder(const BareListing &listing, long n, const std::function<std::string(long)> &nameOf)
 {
-    if (long(names.size()) != n)
-        fail("the bare listing found " + std::to_string(names.size()) + " files, not " + std::to_string(n));
+    if (long(listing.size()) != n)
+        fail("the bare listing found " + std::to_string(listing.size()) + " files, not " + std::to_string(n));
     for (long i = 0; i < n; ++i) {
-        if (names[size_t(i)].bytes.toStdString() != nameOf(i + 1))
-            fail("the bare listing puts " + names[size_t(i)].bytes.toStdString() + " in place of " + nameOf(i + 1));
+        if (listing.name(size_t(i)) != nameOf(i + 1))
+            fail("the bare listing puts " + std::string(listing.name(size_t(i))) + " in place of " + nameOf(i + 1));
     }
 }
 
@@ -241,6 +364,31 @@ std::string fileSystemOf(const std::string &path)
     default:
         return "other";
     }
+}
+
+// "ram" where the blocks of the file system holding path lie in memory: a tmpfs, a RAM block
+// device, or an image loop-mounted from a file that lies in memory itself; "disk" otherwise.
+std::string mediumOf(const std::string &path)
+{
+    struct statfs info;
+    if (statfs(path.c_str(), &info) == 0 && (info.f_type == TMPFS_MAGIC || info.f_type == RAMFS_MAGIC))
+        return "ram";
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return "disk";
+    const std::string device =
+        "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
+    std::ifstream backing(device + "/loop/backing_file");
+    std::string image;
+    if (std::getline(backing, image) && !image.empty() && image != path)
+        return mediumOf(image);
+    char target[PATH_MAX] = {};
+    if (readlink(device.c_str(), target, sizeof target - 1) > 0) {
+        const std::string name = std::strrchr(target, '/') ? std::strrchr(target, '/') + 1 : target;
+        if (name.rfind("ram", 0) == 0 || name.rfind("zram", 0) == 0)
+            return "ram";
+    }
+    return "disk";
 }
 
 // perl's rename from the "rename" package, if it is installed.
@@ -361,34 +509,63 @@ double timed(const std::function<void()> &work)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-enum class Tool { Window, Floor, Perl };
+// Fixed: the window's open and re-read of a folder of FixedFiles files, what it costs whatever
+// the number of files (laying out and painting the lists and the texts about them).
+enum class Tool { Window, Fixed, Floor, Perl };
+
+constexpr long FixedFiles = 100; // more rows than the lists show
+
+const char *toolName(Tool tool)
+{
+    switch (tool) {
+    case Tool::Window:
+        return "window";
+    case Tool::Fixed:
+        return "fixed";
+    case Tool::Floor:
+        return "floor";
+    case Tool::Perl:
+        break;
+    }
+    return "perl";
+}
 
 // What the steps of one tool in one repetition work on.
 struct Context
 {
     long n = 0;
-    std::string folder;         // the tool's fresh folder of n files
-    SelectForm *form = nullptr; // the window's
-    QString perl;               // perl's rename
+    std::string folder;                        // the tool's fresh folder of n files
+    SelectForm *form = nullptr;                // the window's
+    const BareListing::Ranks *ranks = nullptr; // the floors'
+    QString perl;                              // perl's rename
+    double openPaintMs = 0;                    // the last open's, from the double-click handled on
 };
 
 // The window. It starts in the folder above its own, whose row the open double-clicks.
 double windowOpen(Context &c)
 {
-    const int r = rowWithText(c.form->Dir1, "window");
+    const int r = rowWithText(c.form->Dir1, c.folder.substr(c.folder.rfind('/') + 1));
     const QModelIndex index = c.form->Dir1->model()->index(r, 0);
     c.form->Dir1->scrollTo(index);
     const QPoint at = c.form->Dir1->visualRect(index).center();
     QWidget *viewport = c.form->Dir1->viewport();
+    Clock::time_point handled;
     const double ms = timed([&] {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        handled = Clock::now();
         settle();
     });
+    c.openPaintMs = std::chrono::duration<double, std::milli>(Clock::now() - handled).count();
     if (c.form->Dir1->path().toStdString() != c.folder)
         fail("the double-click opened " + c.form->Dir1->path().toStdString());
     checkFileList(*c.form, c.n, 0, "after the open");
     return ms;
+}
+
+double windowOpenPaint(Context &c)
+{
+    return c.openPaintMs;
 }
 
 double windowList(Context &c)
@@ -453,12 +630,13 @@ double windowPeak(Context &)
     return double(peakResidentKb()) / 1024.0;
 }
 
-// The floors.
+// The floors, in a process of their own as the window's steps are: the open is the first read
+// of the floor's folder, the re-read the second, as they are for the window.
 double floorOpen(Context &c)
 {
-    std::vector<platform::Name> names;
-    const double ms = timed([&] { names = bareListing(c.folder); });
-    checkOrder(names, c.n, [&](long i) { return sourceName(i, c.n); });
+    std::optional<BareListing> listing;
+    const double ms = timed([&] { listing.emplace(c.folder, *c.ranks); });
+    checkOrder(*listing, c.n, [&](long i) { return sourceName(i, c.n); });
     return ms;
 }
 
@@ -476,7 +654,7 @@ double floorRun(Context &c)
         oldNames.push_back(sourceName(i, c.n));
         newNames.push_back(targetName(i));
     }
-    std::vector<platform::Name> names;
+    std::optional<BareListing> listing;
     const double ms = timed([&] {
         const int dir = open(c.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0)
@@ -488,9 +666,9 @@ double floorRun(Context &c)
         if (fsync(dir) != 0)
             fail("cannot sync " + c.folder + ": " + std::strerror(errno));
         close(dir);
-        names = bareListing(c.folder);
+        listing.emplace(c.folder, *c.ranks);
     });
-    checkOrder(names, c.n, targetName);
+    checkOrder(*listing, c.n, targetName);
     return ms;
 }
 
@@ -515,8 +693,8 @@ double perlRun(Context &c)
     return ms;
 }
 
-// Every figure of one repetition: each tool's steps run in this order, the window's in a process
-// of its own. The keys are those of the JSON line.
+// Every figure of one repetition: each tool's steps run in this order, those of the window and
+// the floors in a process of their own for each tool. The keys are those of the JSON line.
 struct Step
 {
     Tool tool;
@@ -532,23 +710,30 @@ constexpr std::array Steps{
     Step{Tool::Window, "unselect_ms", "Shift+UNSELECT", windowUnselect},
     Step{Tool::Window, "run_ms", "run (the dialog's RENAME)", windowRun},
     Step{Tool::Window, "peak_rss_mb", "peak memory, MB", windowPeak},
-    Step{Tool::Floor, "open_floor_ms", "open floor (readdir + sort)", floorOpen},
+    Step{Tool::Fixed, "open_fixed_ms", "open of 100 files (fixed cost)", windowOpen},
+    Step{Tool::Fixed, "open_fixed_paint_ms", "  of which layout and painting", windowOpenPaint},
+    Step{Tool::Fixed, "list_fixed_ms", "re-read of 100 files (fixed cost)", windowList},
+    Step{Tool::Floor, "open_floor_ms", "open floor (getdents64 + sort)", floorOpen},
     Step{Tool::Floor, "list_floor_ms", "re-read floor", floorList},
     Step{Tool::Floor, "run_floor_ms", "run floor (renameat2 + fsync + list)", floorRun},
     Step{Tool::Perl, "perl_rename_ms", "perl's rename", perlRun},
 };
 
-// The figures shown as one against another, per repetition.
+// The figures shown as one against another, per repetition: (over - less) / under. Against a
+// floor, a ratio whose spread holds 1.0 is told as "at the floor".
 struct Ratio
 {
-    const char *label, *over, *under;
+    const char *key, *label, *over, *less, *under;
+    bool floor;
 };
 
 constexpr std::array Ratios{
-    Ratio{"open / floor", "open_ms", "open_floor_ms"},
-    Ratio{"re-read / floor", "list_ms", "list_floor_ms"},
-    Ratio{"run / floor", "run_ms", "run_floor_ms"},
-    Ratio{"perl / run", "perl_rename_ms", "run_ms"},
+    Ratio{"open", "open / floor", "open_ms", nullptr, "open_floor_ms", true},
+    Ratio{"open_per_file", "open less fixed cost / floor", "open_ms", "open_fixed_ms", "open_floor_ms", true},
+    Ratio{"list", "re-read / floor", "list_ms", nullptr, "list_floor_ms", true},
+    Ratio{"list_per_file", "re-read less fixed cost / floor", "list_ms", "list_fixed_ms", "list_floor_ms", true},
+    Ratio{"run", "run / floor", "run_ms", nullptr, "run_floor_ms", true},
+    Ratio{"perl", "perl / run", "perl_rename_ms", nullptr, "run_ms", false},
 };
 
 constexpr int Repetitions = 5;
@@ -564,34 +749,43 @@ int repetitionsWanted()
 
 using Figures = std::map<std::string, double>;
 
-// The window's steps of one repetition, in this process.
-Figures runWindow(const std::string &repetitionFolder, long n)
+// The steps of one tool in one repetition, in this process: the window opens on the folder the
+// program was started in, the one above its own.
+Figures runSteps(Tool tool, const std::string &repetitionFolder, long n)
 {
-    // The window opens on the folder the program was started in.
-    if (chdir(repetitionFolder.c_str()) != 0)
-        fail("cannot enter " + repetitionFolder);
-    SelectForm form;
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        fail("the main window was not shown");
-    settle();
-    Context context{n, repetitionFolder + "/window", &form, {}};
+    Context context{n, repetitionFolder + "/" + toolName(tool), nullptr, nullptr, {}};
+    std::optional<SelectForm> form;
+    BareListing::Ranks ranks;
+    if (tool == Tool::Floor) {
+        ranks = BareListing::naturalRanks();
+        context.ranks = &ranks;
+    } else {
+        if (chdir(repetitionFolder.c_str()) != 0)
+            fail("cannot enter " + repetitionFolder);
+        form.emplace();
+        form->show();
+        if (!QTest::qWaitForWindowExposed(&*form))
+            fail("the main window was not shown");
+        settle();
+        context.form = &*form;
+    }
     Figures figures;
     for (const Step &step : Steps) {
-        if (step.tool == Tool::Window)
+        if (step.tool == tool)
             figures[step.key] = step.measure(context);
     }
     return figures;
 }
 
-Figures windowInChild(const std::string &repetitionFolder, long n)
+Figures stepsInChild(Tool tool, const std::string &repetitionFolder, long n)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--window"), QString::fromStdString(repetitionFolder), QString::number(n)});
+                {QStringLiteral("--tool"), QString::fromLatin1(toolName(tool)),
+                 QString::fromStdString(repetitionFolder), QString::number(n)});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        fail("the window's steps failed");
+        fail(std::string("the steps of the ") + toolName(tool) + " failed");
     const QJsonObject o = QJsonDocument::fromJson(child.readAllStandardOutput().trimmed()).object();
     Figures figures;
     for (auto it = o.begin(); it != o.end(); ++it)
@@ -618,35 +812,32 @@ Figures repetition(const std::string &root, long n, int number, const std::vecto
     const std::string &folder = repetitionFolder.path();
     std::map<Tool, std::unique_ptr<BenchFolder>> folders; // removed before the folder that holds them
     std::map<Tool, std::vector<Entry>> before;
-    const std::map<Tool, const char *> names{{Tool::Window, "window"}, {Tool::Floor, "floor"}, {Tool::Perl, "perl"}};
     progress("repetition " + std::to_string(number + 1) + ": making the files");
     for (Tool tool : tools) {
         folders[tool];
         before[tool];
     }
     eachAtOnce(tools, [&](Tool tool) {
-        folders.at(tool) = std::make_unique<BenchFolder>(folder + "/" + names.at(tool), n);
+        folders.at(tool) =
+            std::make_unique<BenchFolder>(folder + "/" + toolName(tool), tool == Tool::Fixed ? FixedFiles : n);
         before.at(tool) = inodes(folders.at(tool)->path());
     });
 
     Figures figures;
     for (Tool tool : tools) {
-        progress(names.at(tool));
-        if (tool == Tool::Window) {
-            figures.merge(windowInChild(folder, n));
-            continue;
-        }
-        Context context{n, folders[tool]->path(), nullptr, perl};
-        for (const Step &step : Steps) {
-            if (step.tool == tool)
-                figures[step.key] = step.measure(context);
+        progress(toolName(tool));
+        if (tool == Tool::Perl) {
+            Context context{n, folders[tool]->path(), nullptr, nullptr, perl};
+            figures["perl_rename_ms"] = perlRun(context);
+        } else {
+            figures.merge(stepsInChild(tool, folder, tool == Tool::Fixed ? FixedFiles : n));
         }
     }
 
     const Renames floorRenames = renamesDone(before[Tool::Floor], inodes(folders[Tool::Floor]->path()));
     for (Tool tool : tools) {
-        if (tool != Tool::Floor)
-            compareWithFloor(names.at(tool), before[tool], inodes(folders[tool]->path()), floorRenames);
+        if (tool == Tool::Window || tool == Tool::Perl)
+            compareWithFloor(toolName(tool), before[tool], inodes(folders[tool]->path()), floorRenames);
     }
     eachAtOnce(tools, [&](Tool tool) { folders.at(tool).reset(); });
     return figures;
@@ -672,10 +863,17 @@ Spread spreadOf(std::vector<double> values)
     return {values[values.size() / 2], values.front(), values.back()};
 }
 
+// A ratio to a floor whose spread holds 1.0 tells no difference from the floor.
+bool atTheFloor(const Spread &s)
+{
+    return s.min <= 1.0 && s.max >= 1.0;
+}
+
 struct Result
 {
     long n = 0;
     std::string fs, fsWanted;
+    std::string medium; // "ram" or "disk": where the file system's blocks lie
     std::vector<Figures> repetitions;
 
     bool has(const char *key) const { return repetitions.front().count(key) > 0; }
@@ -686,17 +884,18 @@ struct Result
             values.push_back(f.at(key));
         return spreadOf(values);
     }
+    bool has(const Ratio &r) const { return has(r.over) && has(r.under) && (!r.less || has(r.less)); }
     Spread ratio(const Ratio &r) const
     {
         std::vector<double> values;
         for (const Figures &f : repetitions)
-            values.push_back(f.at(r.over) / f.at(r.under));
+            values.push_back((f.at(r.over) - (r.less ? f.at(r.less) : 0.0)) / f.at(r.under));
         return spreadOf(values);
     }
 
     std::string json() const
     {
-        std::string text = "{\"n\":" + std::to_string(n) + ",\"fs\":\"" + fs + "\"";
+        std::string text = "{\"n\":" + std::to_string(n) + ",\"fs\":\"" + fs + "\",\"medium\":\"" + medium + "\"";
         if (fs != fsWanted)
             text += ",\"fs_wanted\":\"" + fsWanted + "\"";
         std::string spreads;
@@ -712,7 +911,18 @@ struct Result
             std::snprintf(number, sizeof number, "[%.2f,%.2f]", s.min, s.max);
             spreads += std::string(spreads.empty() ? "" : ",") + "\"" + step.key + "\":" + number;
         }
-        return text + ",\"repetitions\":" + std::to_string(repetitions.size()) + ",\"spread\":{" + spreads + "}}";
+        std::string ratios;
+        for (const Ratio &r : Ratios) {
+            if (!has(r))
+                continue;
+            const Spread s = ratio(r);
+            std::snprintf(number, sizeof number, "[%.3f,%.3f,%.3f]", s.median, s.min, s.max);
+            ratios += std::string(ratios.empty() ? "" : ",") + "\"" + r.key + "\":" + number;
+            if (r.floor && atTheFloor(s))
+                ratios += std::string(",\"") + r.key + "_at_floor\":true";
+        }
+        return text + ",\"repetitions\":" + std::to_string(repetitions.size()) + ",\"spread\":{" + spreads +
+               "},\"ratios\":{" + ratios + "}}";
     }
 };
 
@@ -720,17 +930,21 @@ void printTable(const std::vector<Result> &results)
 {
     std::printf("%-38s", "median (min-max), ms");
     for (const Result &r : results)
-        std::printf(
-            " | %28s",
-            ("n=" + std::to_string(r.n) + " " + r.fs + (r.fs != r.fsWanted ? ", not " + r.fsWanted : "")).c_str());
+        std::printf(" | %28s", ("n=" + std::to_string(r.n) + " " + r.fs +
+                                (r.fs != r.fsWanted ? ", not " + r.fsWanted : "") + " (" + r.medium + ")")
+                                   .c_str());
     std::printf("\n");
     const auto line = [&](const char *label, const std::function<std::optional<Spread>(const Result &)> &value,
-                          const char *format) {
+                          const char *format, bool againstFloor = false) {
         std::printf("%-38s", label);
         for (const Result &r : results) {
             char cell[64] = "-";
-            if (const std::optional<Spread> s = value(r))
-                std::snprintf(cell, sizeof cell, format, s->median, s->min, s->max);
+            if (const std::optional<Spread> s = value(r)) {
+                if (againstFloor && atTheFloor(*s))
+                    std::snprintf(cell, sizeof cell, "at the floor (%.2f-%.2f)", s->min, s->max);
+                else
+                    std::snprintf(cell, sizeof cell, format, s->median, s->min, s->max);
+            }
             std::printf(" | %28s", cell);
         }
         std::printf("\n");
@@ -743,11 +957,8 @@ void printTable(const std::vector<Result> &results)
     }
     for (const Ratio &ratio : Ratios) {
         line(
-            ratio.label,
-            [&](const Result &r) {
-                return r.has(ratio.over) && r.has(ratio.under) ? std::optional(r.ratio(ratio)) : std::nullopt;
-            },
-            "%.2f (%.2f-%.2f)");
+            ratio.label, [&](const Result &r) { return r.has(ratio) ? std::optional(r.ratio(ratio)) : std::nullopt; },
+            "%.2f (%.2f-%.2f)", ratio.floor);
     }
 }
 
@@ -793,15 +1004,17 @@ private:
 Result measure(long n, const std::string &rootFolder, const std::string &fsWanted, bool check)
 {
     const QString perl = check ? QString() : perlRename();
-    std::vector<Tool> tools{Tool::Window, Tool::Floor};
+    std::vector<Tool> tools{Tool::Window, Tool::Fixed, Tool::Floor};
     if (!perl.isEmpty())
         tools.push_back(Tool::Perl);
-    const BenchRoot root(rootFolder, long(tools.size()) * n + 100);
+    const BenchRoot root(rootFolder, long(tools.size()) * n + FixedFiles + 100);
     Result result;
     result.n = n;
     result.fs = fileSystemOf(root.path());
+    result.medium = mediumOf(root.path());
     result.fsWanted = fsWanted;
-    std::fprintf(stderr, "n = %ld in %s (%s)\n", n, root.path().c_str(), result.fs.c_str());
+    std::fprintf(stderr, "n = %ld in %s (%s in %s)\n", n, root.path().c_str(), result.fs.c_str(),
+                 result.medium.c_str());
     if (!check && result.fs != fsWanted)
         std::fprintf(stderr, "tallyo-bench: %s wanted, but the folder is on %s: measuring there\n", fsWanted.c_str(),
                      result.fs.c_str());
@@ -825,17 +1038,18 @@ std::optional<long> count(const char *text)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tallyo-bench [--root DIR] [--fs NAME] N... | [--root DIR] --check N | --window DIR N\n"
-                         "       N from 1 to 1000000\n");
+    std::fprintf(stderr,
+                 "usage: tallyo-bench [--root DIR] [--fs NAME] N... | [--root DIR] --check N | --tool TOOL DIR N\n"
+                 "       N from 1 to 1000000, TOOL window, fixed or floor\n");
     return 2;
 }
 
-int windowMain(int argc, char **argv, const std::string &folder, long n)
+int toolMain(int argc, char **argv, Tool tool, const std::string &folder, long n)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const Figures figures = runWindow(folder, n);
+    const Figures figures = runSteps(tool, folder, n);
     QJsonObject o;
     for (const auto &[key, value] : figures)
         o.insert(QString::fromStdString(key), value);
@@ -847,10 +1061,6 @@ int harnessMain(int argc, char **argv, const std::vector<long> &counts, const st
                 const std::string &fsWanted, bool check)
 {
     QCoreApplication app(argc, argv);
-    // The natural order reads its tables from the collator at its first use: the window does that
-    // as it starts, the floors here, before any figure.
-    std::vector<platform::Name> two{{"b", QStringLiteral("b")}, {"a", QStringLiteral("a")}};
-    platform::sortNaturally(two);
     std::vector<Result> results;
     for (long n : counts)
         results.push_back(measure(n, root, fsWanted, check));
@@ -870,7 +1080,8 @@ int harnessMain(int argc, char **argv, const std::vector<long> &counts, const st
 
 int main(int argc, char **argv)
 {
-    std::string root, fsWanted = "tmpfs", window;
+    std::string root, fsWanted = "tmpfs", toolFolder;
+    std::optional<Tool> tool;
     bool check = false;
     std::vector<long> counts;
     for (int i = 1; i < argc; ++i) {
@@ -880,8 +1091,15 @@ int main(int argc, char **argv)
             root = argv[++i];
         } else if (arg == "--fs" && hasValue) {
             fsWanted = argv[++i];
-        } else if (arg == "--window" && hasValue) {
-            window = argv[++i];
+        } else if (arg == "--tool" && i + 2 < argc) {
+            for (Tool t : {Tool::Window, Tool::Fixed, Tool::Floor}) {
+                if (argv[i + 1] == std::string_view(toolName(t)))
+                    tool = t;
+            }
+            if (!tool)
+                return usage();
+            toolFolder = argv[i + 2];
+            i += 2;
         } else if (arg == "--check") {
             check = true;
         } else if (const std::optional<long> n = count(argv[i])) {
@@ -890,13 +1108,13 @@ int main(int argc, char **argv)
             return usage();
         }
     }
-    if ((check || !window.empty()) && counts.size() != 1)
+    if ((check || tool) && counts.size() != 1)
         return usage();
     if (counts.empty())
         counts = {10000, 100000};
     try {
-        if (!window.empty())
-            return windowMain(argc, argv, window, counts.front());
+        if (tool)
+            return toolMain(argc, argv, *tool, toolFolder, counts.front());
         return harnessMain(argc, argv, counts, root, fsWanted, check);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "tallyo-bench: %s\n", error.what());

@@ -118,7 +118,10 @@ void ExtensionRename::renamed()
 {
     const RenameOutcome outcome = m_renames.result();
     m_form->unsetCursor();
-    if (!outcome.complete()) {
+    if (outcome.numbersOutOfRange) {
+        m_form->RenameOK = false;
+        m_form->reportOutOfRange();
+    } else if (!outcome.complete()) {
         // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
         m_form->RenameOK = false;
         if (outcome.error)

@@ -42,6 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showOpenFolderSideways(int openRow);
+
     QStandardItemModel *m_model;
     QByteArray m_path;
 };

@@ -50,6 +50,7 @@ private slots:
     void enterRenames();
     void renameAgainWhileOpenKeepsTheText();
     void listEmptiedWhileOpen();
+    void vanishedSourceIsReported_data();
     void vanishedSourceIsReported();
     void faultOnTheWorkerIsReported();
     void quitWithTheDialogOpen();
@@ -180,6 +181,37 @@ void TestRenameRun::run_data()
         << threeTxt << all << "0001"
         << "-1"
         << "*" << threeTxt << true << incrementErrorText();
+    QTest::newRow("control characters in the names: renamed by their bytes")
+        << QStringList{"A\nB.TXT", "C\tD.TXT", "E\x7f\x1b.TXT"} << all << "0001"
+        << "0001"
+        << "*" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT", "UNTITLED0003.TXT"} << true << "";
+    QTest::newRow("past 10^15: every name its own")
+        << threeTxt << all << "1000000000000001"
+        << "1"
+        << "*"
+        << QStringList{"UNTITLED1000000000000001.TXT", "UNTITLED1000000000000002.TXT", "UNTITLED1000000000000003.TXT"}
+        << true << "";
+    QTest::newRow("past 2^53, counting down")
+        << threeTxt << all << "9007199254740993"
+        << "-2"
+        << "*"
+        << QStringList{"UNTITLED9007199254740989.TXT", "UNTITLED9007199254740991.TXT", "UNTITLED9007199254740993.TXT"}
+        << true << "";
+    QTest::newRow("a fraction past 10^15")
+        << threeTxt << all << "1000000000000000.25"
+        << "0.5"
+        << "*"
+        << QStringList{"UNTITLED1000000000000000.25.TXT", "UNTITLED1000000000000000.75.TXT",
+                       "UNTITLED1000000000000001.25.TXT"}
+        << true << "";
+    QTest::newRow("past the largest 64-bit number: nothing renamed")
+        << threeTxt << all << "9223372036854775806"
+        << "1"
+        << "*" << threeTxt << false << numberOutOfRangeText();
+    QTest::newRow("below the lowest 64-bit number, counting down: nothing renamed")
+        << threeTxt << all << "-9223372036854775807"
+        << "-1"
+        << "*" << threeTxt << false << numberOutOfRangeText();
     QTest::newRow("increment 0: the second name is taken")
         << QStringList{"A.TXT", "B.TXT"} << QList<QList<int>>{{0, 1}} << "0001"
         << "0"
@@ -348,11 +380,23 @@ void TestRenameRun::listEmptiedWhileOpen()
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT", "NEW.TXT"}));
 }
 
+void TestRenameRun::vanishedSourceIsReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain name") << "B.TXT"
+                                << "B.TXT";
+    QTest::newRow("a newline in the name, shown on one line") << "B\nC.TXT"
+                                                              << "B\ufffdC.TXT";
+}
+
 void TestRenameRun::vanishedSourceIsReported()
 {
-    openFolder({"A.TXT", "B.TXT"});
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    openFolder({"A.TXT", name});
     selectRows({0, 1});
-    QVERIFY(QFile::remove(QFile::decodeName(m_folder->filePath("B.TXT"))));
+    QVERIFY(QFile::remove(QFile::decodeName(m_folder->filePath(QFile::encodeName(name)))));
     Extension *dialog = openDialog();
     QPointer<Extension> watch = dialog;
     const int before = MessageBox::shownCount();
@@ -361,12 +405,12 @@ void TestRenameRun::vanishedSourceIsReported()
     QTRY_VERIFY(runEnded());
     QCOMPARE(MessageBox::shownCount() - before, 1);
     // The number, the system's description and the file that stopped the run.
-    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: B.TXT"));
+    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: ") + shown);
     QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
     QTRY_VERIFY(watch.isNull());
     QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
-    QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT"}));
+    QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", shown}));
 }
 
 void TestRenameRun::faultOnTheWorkerIsReported()
