@@ -136,9 +136,9 @@ platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUn
     m_path = path;
     if (changed) {
         // A folder that could not be read shows no files.
-        m_filesRead = error ? platform::Names() : std::move(entries.files);
-        emit pathChanged();
-        m_filesRead.reset();
+        if (error)
+            entries.files.clear();
+        emit pathChanged(entries.files);
     }
     return error;
 }
@@ -154,13 +154,6 @@ void DirList::showOpenFolderSideways(int openRow)
     initViewItemOption(&option);
     const bool pastTheEdge = itemDelegate()->sizeHint(option, open).width() > viewport()->width();
     horizontalScrollBar()->setValue(pastTheEdge ? (open.data(LevelRole).toInt() - 1) * step : 0);
-}
-
-std::optional<platform::Names> DirList::takeFilesRead()
-{
-    std::optional<platform::Names> files = std::move(m_filesRead);
-    m_filesRead.reset();
-    return files;
 }
 
 QByteArray DirList::highlightedPath() const

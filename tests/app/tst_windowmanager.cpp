@@ -487,6 +487,7 @@ void TestWindowManager::answersThePingDuringARun()
     });
     poll.start(1);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form || !form->runInHand(), 20000);
     xcb_disconnect(connection);
 
     QVERIFY(sent);
