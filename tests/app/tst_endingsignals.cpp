@@ -87,6 +87,7 @@ void TestEndingSignals::duringARun()
     poll.start();
     QTimer::singleShot(10000, openGate); // a test that fails, not one that hangs
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
 
     QVERIFY(signalled);
     QCOMPARE(ended.size(), 1);

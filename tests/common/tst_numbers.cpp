@@ -4,6 +4,9 @@
 
 #include "warnings.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cfloat>
@@ -103,15 +106,35 @@ void TestNumbers::textToNumberClampsHugeDigitStrings()
 
 void TestNumbers::textToNumberIgnoresTheLocale()
 {
-    // A locale with a decimal comma must not change what "." means.
+    // A locale with a decimal comma must not change what "." means. It is made for this test
+    // alone, in a temporary folder that LOCPATH points the C library to: the system's locales stay
+    // as they are.
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                     locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+    if (!localedef.waitForFinished(2 * 60 * 1000) || localedef.exitStatus() != QProcess::NormalExit ||
+        localedef.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("localedef cannot make de_DE.UTF-8 (package locales): ") +
+                         QString::fromLocal8Bit(localedef.readAll())));
+    const QByteArray savedPath = qgetenv("LOCPATH");
+    const bool hadPath = qEnvironmentVariableIsSet("LOCPATH");
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        QSKIP("no locale with a decimal comma installed (tools/install-deps makes de_DE.UTF-8)");
+    const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     const QByteArray point(std::localeconv()->decimal_point);
     const double value = TextToNumber(u"2.5");
     const QString text = NumberDisplayText(2.5);
     std::setlocale(LC_NUMERIC, saved.constData());
+    if (hadPath)
+        qputenv("LOCPATH", savedPath);
+    else
+        qunsetenv("LOCPATH");
+    QVERIFY(set);
     QCOMPARE(point, QByteArray(","));
     QCOMPARE(value, 2.5);
     QCOMPARE(text, QStringLiteral(" 2.5"));

@@ -106,6 +106,7 @@ void TestLyingRun::failureReported()
 
     NextBox box(Qt::Key_Return);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
     QVERIFY(box.seen);
     QCOMPARE(box.title, QStringLiteral("DISK ERROR"));
     QCOMPARE(box.text, message);

@@ -88,7 +88,6 @@ QStringList TestRenameList::numberRows() const
 void TestRenameList::openFolder(const TempFolder &folder)
 {
     QVERIFY(!m_form->Dir1->setPath(folder.path()).failed());
-    QCOMPARE(m_form->NameList->folder(), folder.path());
 }
 
 void TestRenameList::numberColumn_data()

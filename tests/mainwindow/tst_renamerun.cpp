@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <memory>
+#include <new>
 
 class TestRenameRun : public MainWindowTest
 {
@@ -51,6 +52,7 @@ private slots:
     void listEmptiedWhileOpen();
     void vanishedSourceIsReported_data();
     void vanishedSourceIsReported();
+    void faultOnTheWorkerIsReported();
     void quitWithTheDialogOpen();
     void windowGoesWhileItsErrorBoxIsUp();
     void heldUntilTheRunEnds_data();
@@ -247,6 +249,7 @@ void TestRenameRun::run()
     const int before = MessageBox::shownCount();
     MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
 
     QCOMPARE(MessageBox::shownCount() - before, box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
@@ -276,6 +279,7 @@ void TestRenameRun::collisionWithAnExistingFile()
     // This one box is really shown, and closed with Enter as a user would.
     NextBox box(Qt::Key_Return);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
     QVERIFY(box.seen);
     QVERIFY(box.closedByKey);
     QCOMPARE(box.title, QStringLiteral("DISK ERROR"));
@@ -369,6 +373,7 @@ void TestRenameRun::listEmptiedWhileOpen()
     const int before = MessageBox::shownCount();
     m_folder->makeFiles(QStringList{"NEW.TXT"});
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
     QCOMPARE(MessageBox::shownCount(), before);
     QCOMPARE(m_folder->entryTexts(), (QStringList{"A.TXT", "B.TXT", "NEW.TXT"}));
     // The re-read shows the file made meanwhile.
@@ -397,6 +402,7 @@ void TestRenameRun::vanishedSourceIsReported()
     const int before = MessageBox::shownCount();
     MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
     QCOMPARE(MessageBox::shownCount() - before, 1);
     // The number, the system's description and the file that stopped the run.
     QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: ") + shown);
@@ -405,6 +411,29 @@ void TestRenameRun::vanishedSourceIsReported()
     QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", shown}));
+}
+
+void TestRenameRun::faultOnTheWorkerIsReported()
+{
+    openFolder({"A.TXT", "B.TXT"});
+    selectRows({0, 1});
+    Extension *dialog = openDialog();
+    QPointer<Extension> watch = dialog;
+    FakeOsScope os;
+    os->before(FakeOs::Call::RenameNoReplace, [] { throw std::bad_alloc(); });
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
+    // Told as a failure that stops the run, and the program goes on.
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::last().text,
+             QStringLiteral("Error 75: The renames stopped on an unexpected fault (std::bad_alloc)."));
+    QTRY_VERIFY(watch.isNull());
+    QVERIFY(!m_form->RenameOK);
+    QCOMPARE(m_folder->entryTexts(), (QStringList{"A.TXT", "B.TXT"}));
+    QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT"}));
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestRenameRun::quitWithTheDialogOpen()
@@ -434,6 +463,8 @@ void TestRenameRun::heldUntilTheRunEnds_data()
     QTest::addColumn<bool>("quits");    // the main window closes once the run has ended
     QTest::newRow("the desktop closes the main window") << "close window" << true;
     QTest::newRow("QUIT's delayed click, as its access key gives") << "quit click" << true;
+    QTest::newRow("QUIT's access key, Alt+Q") << "alt q" << true;
+    QTest::newRow("F6, a shortcut of the window's own") << "f6" << false;
     QTest::newRow("the desktop closes the dialog") << "close dialog" << false;
     QTest::newRow("a key, a click and the wheel") << "input" << false;
     QTest::newRow("a screen reader's press on SELECT") << "press" << false;
@@ -483,6 +514,13 @@ void TestRenameRun::heldUntilTheRunEnds()
             DesktopInput::close(dialog);
         } else if (asked == u"quit click") {
             m_form->Cancelar->animateClick();
+        } else if (asked == u"alt q") {
+            // The access keys are the active window's: the main window's, once it is activated.
+            m_form->activateWindow();
+            DesktopInput::key(m_form, Qt::Key_Q, QStringLiteral("q"), Qt::AltModifier);
+        } else if (asked == u"f6") {
+            m_form->activateWindow();
+            DesktopInput::key(m_form, Qt::Key_F6, QString());
         } else if (asked == u"press") {
             QAccessible::queryAccessibleInterface(m_form->Accept)
                 ->actionInterface()
@@ -508,6 +546,7 @@ void TestRenameRun::heldUntilTheRunEnds()
         },
         [&] { carryOn.release(); });
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
 
     QVERIFY(during.acted);
     QVERIFY(during.settled);
@@ -517,8 +556,16 @@ void TestRenameRun::heldUntilTheRunEnds()
     for (const DuringTheRun::Input &input : std::as_const(during.inputs))
         QVERIFY2(!input.duringRun, qPrintable(input.receiver));
     QTRY_VERIFY(dialog.isNull());
+    // A shortcut held is taken after the run, by the control or the shortcut it belongs to.
+    const auto shortcutTaken = [&](const QString &by) {
+        return std::any_of(during.inputs.cbegin(), during.inputs.cend(), [&](const DuringTheRun::Input &input) {
+            return input.type == QEvent::Shortcut && input.receiver == by;
+        });
+    };
     if (quits) {
         QTRY_VERIFY(m_form.isNull());
+        if (asked == u"alt q")
+            QVERIFY(shortcutTaken(QStringLiteral("Cancelar")));
         return;
     }
     QVERIFY(m_form->isVisible());
@@ -527,6 +574,10 @@ void TestRenameRun::heldUntilTheRunEnds()
         QTRY_COMPARE(m_form->FinalPreffix->text(), QStringLiteral("UNTITLEDZ"));
         QTRY_COMPARE(m_form->NameList->selectedRows(), std::vector<int>{0});
         QTRY_COMPARE(during.inputs.size() >= 3, true);
+    }
+    if (asked == u"f6") {
+        QTRY_COMPARE(m_form->focusWidget(), static_cast<QWidget *>(m_form->RenFiles));
+        QVERIFY(shortcutTaken(QStringLiteral("QShortcut")));
     }
     if (asked == u"press")
         QTRY_COMPARE(filesWhenReleased, (QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
