@@ -614,6 +614,10 @@ double windowRun(Context &c)
     settle();
     const double ms = timed([&] {
         click(dialog->Command1);
+        // The press returns once the renames have begun; the window answers again when their
+        // handling has ended.
+        while (c.form->runInHand())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         settle();
     });
     checkFileList(*c.form, c.n, c.n, "after the run");

@@ -11,20 +11,27 @@ set(tallyo_icon_files)
 foreach(size IN LISTS TALLYO_ICON_SIZES)
     list(APPEND tallyo_icon_files ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png)
 endforeach()
+# And as a scalable picture, for every other size.
+list(APPEND tallyo_icon_files ${tallyo_icon_dir}/scalable/apps/tallyo.svg)
 add_custom_command(
     OUTPUT ${tallyo_icon_files}
-    COMMAND tallyo-iconwriter ${tallyo_icon_dir} tallyo ${TALLYO_ICON_SIZES}
+    COMMAND tallyo-iconwriter ${tallyo_icon_dir} tallyo ${TALLYO_ICON_SIZES} scalable
     DEPENDS tallyo-iconwriter
     COMMENT "Drawing the icon at ${TALLYO_ICON_SIZES} pixels"
     VERBATIM)
 add_custom_target(tallyo-icons ALL DEPENDS ${tallyo_icon_files})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# A folder's context menu in Dolphin: the launcher entry names no file type, so that it can never
+# become what opens folders; the service menu is not a launcher and is never made a default.
+install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo-servicemenu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus
+        RENAME tallyo.desktop)
 install(FILES ${PROJECT_BINARY_DIR}/data/org.example.tallyo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS TALLYO_ICON_SIZES)
     install(FILES ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+install(FILES ${tallyo_icon_dir}/scalable/apps/tallyo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The copyright file in Debian's machine-readable form, its licence text taken from LICENSE.
 set(tallyo_data_dir ${PROJECT_BINARY_DIR}/data)
@@ -94,6 +101,7 @@ if(TARGET tst_desktopfile)
     target_compile_definitions(tst_desktopfile PRIVATE
         TALLYO_CMAKE_COMMAND="${CMAKE_COMMAND}"
         TALLYO_BINARY_DIR="${PROJECT_BINARY_DIR}"
-        TALLYO_DESKTOP_FILE="${PROJECT_SOURCE_DIR}/data/tallyo.desktop")
+        TALLYO_DESKTOP_FILE="${PROJECT_SOURCE_DIR}/data/tallyo.desktop"
+        TALLYO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(tst_desktopfile tallyo tallyo-icons tallyo-docs)
 endif()

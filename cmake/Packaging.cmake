@@ -22,6 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The font is found by name at run time, so no library check can see it.
 set(CPACK_TALLYO_RUNTIME_DEPENDS "fonts-liberation2")
+# The toolkit's Wayland plugin, loaded by name: needed on a Wayland session without XWayland only,
+# where the program cannot start without it; elsewhere it runs on X.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # Without dpkg-shlibdeps, the libraries the program links are read from it by readelf.
 get_target_property(tallyo_program_dir tallyo BINARY_DIR)
 set(CPACK_TALLYO_PROGRAM "${tallyo_program_dir}/tallyo")

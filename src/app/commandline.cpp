@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <getopt.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,6 +21,39 @@ bool print(std::FILE *stream, const QByteArray &text)
 {
     return std::fwrite(text.constData(), 1, size_t(text.size()), stream) == size_t(text.size()) &&
            std::fflush(stream) == 0;
+}
+
+// Prints the help or the version; a standard output that refuses it is reported, with exit code 1.
+int answer(const QByteArray &text)
+{
+    errno = 0;
+    if (print(stdout, text))
+        return 0;
+    const int error = errno;
+    print(stderr,
+          programName() + ": write error" + (error ? QByteArray(": ") + std::strerror(error) : QByteArray()) + '\n');
+    return 1;
+}
+
+const option longOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'v'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// What getopt_long refused, in its own words.
+QByteArray refusal(const QByteArray &argument, int shortOption)
+{
+    if (!argument.startsWith("--"))
+        return "invalid option -- '" + QByteArray(1, char(shortOption)) + "'";
+    const QByteArray name = argument.mid(2).split('=').constFirst();
+    if (argument.contains('=') && !name.isEmpty()) {
+        for (const option &known : longOptions) {
+            if (known.name && QByteArray(known.name).startsWith(name))
+                return "option '--" + QByteArray(known.name) + "' doesn't allow an argument";
+        }
+    }
+    return "unrecognized option '" + argument + "'";
 }
 
 // Opens the folder as the working folder. Empty on success, else the system's reason.
@@ -38,26 +73,38 @@ QByteArray enterFolder(const QByteArray &folder)
 
 CommandLine parseCommandLine(const QList<QByteArray> &arguments)
 {
+    // getopt_long's conventions, by getopt_long itself: abbreviations of the long options,
+    // grouped short ones, options after the folder, "--" to end them.
+    QList<QByteArray> held = arguments;
+    held.prepend(programName());
+    std::vector<char *> argv;
+    for (QByteArray &argument : held)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int argc = int(held.size());
+
     CommandLine line;
-    QList<QByteArray> folders;
-    bool options = true;
-    for (const QByteArray &argument : arguments) {
-        if (options && argument == "--") {
-            options = false;
-        } else if (options && (argument == "-h" || argument == "--help")) {
+    opterr = 0; // what is wrong is said by the caller, as the program says it
+    optind = 0; // a fresh scan, whatever scanned before
+    int found;
+    while ((found = getopt_long(argc, argv.data(), "hv", longOptions, nullptr)) != -1) {
+        switch (found) {
+        case 'h':
             line.action = CommandLine::Action::Help;
             return line;
-        } else if (options && (argument == "-v" || argument == "--version")) {
+        case 'v':
             line.action = CommandLine::Action::Version;
             return line;
-        } else if (options && argument.size() > 1 && argument.startsWith('-')) {
+        default:
             line.action = CommandLine::Action::Misuse;
-            line.problem = "unknown option '" + argument + "'";
+            // A long option is behind the scan when it is refused; a short one may sit in a group.
+            const QByteArray last = optind > 1 ? QByteArray(argv[size_t(optind - 1)]) : QByteArray();
+            const bool longOne = optopt == 0 || (last.startsWith("--") && last.contains('='));
+            line.problem = refusal(longOne ? last : QByteArray("-"), optopt);
             return line;
-        } else {
-            folders.append(argument);
         }
     }
+    const QList<QByteArray> folders = held.mid(optind);
     if (folders.size() > 1) {
         line.action = CommandLine::Action::Misuse;
         line.problem = QByteArray::number(folders.size()) + " folders given, one at most";
@@ -91,11 +138,12 @@ std::optional<int> takeCommandLine(int argc, char **argv)
     const CommandLine line = parseCommandLine(arguments);
     switch (line.action) {
     case CommandLine::Action::Help:
-        return print(stdout, usageText()) ? 0 : 1;
+        return answer(usageText());
     case CommandLine::Action::Version:
-        return print(stdout, versionText()) ? 0 : 1;
+        return answer(versionText());
     case CommandLine::Action::Misuse:
-        print(stderr, programName() + ": " + line.problem + '\n' + usageText());
+        print(stderr,
+              programName() + ": " + line.problem + "\nTry '" + programName() + " --help' for more information.\n");
         return 2;
     case CommandLine::Action::Start:
         break;

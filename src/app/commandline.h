@@ -12,18 +12,19 @@ struct CommandLine
 
     Action action = Action::Start;
     std::optional<QByteArray> folder; // Start: the folder to start in; none for the current one
-    QByteArray problem;               // Misuse: what was wrong, the line before the usage
+    QByteArray problem;               // Misuse: what was wrong, said before the pointer to --help
 };
 
-// Reads the arguments after the program's name, left to right: the first of help, version or an
-// unknown option decides; "--" ends the options. Touches nothing.
+// Reads the arguments after the program's name as getopt_long does (abbreviated long options,
+// grouped short ones, options anywhere, "--" ends them): the first of help, version or an unknown
+// option decides. Touches nothing.
 CommandLine parseCommandLine(const QList<QByteArray> &arguments);
 
 QByteArray usageText();
 QByteArray versionText(); // "tallyo 1.3.1\n"
 
 // Carries out what the command line asks for before any window exists: prints the help, the
-// version or the misuse and gives the exit code (0, 2), or gives 1 with a message when the folder
-// to start in cannot be opened. Gives nothing when the program is to start; a given folder is then
-// the working folder, the one the program starts in.
+// version or the misuse and gives the exit code (0, 2), or gives 1 with a message when the help or
+// version cannot be written or the folder to start in cannot be opened. Gives nothing when the program is to start; a
+// given folder is then the working folder, the one the program starts in.
 std::optional<int> takeCommandLine(int argc, char **argv);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace {
 constexpr QSize PictureArea(296, 194);
@@ -16,6 +17,7 @@ constexpr QSize PictureArea(296, 194);
 constexpr int BorderWidth = 1;
 const QColor BorderColor(0x20, 0x12, 0x04);
 constexpr int SplashMilliseconds = 1500;
+constexpr int HandOverMilliseconds = 5000;
 } // namespace
 
 Form1::Form1()
@@ -46,8 +48,34 @@ void Form1::Timer1_Timer()
     CenterOnScreen(main);
     main->show();
     main->activateWindow();
-    emit mainWindowShown(main);
+    // The splash goes once the main window is on the screen, which under a window manager is
+    // some time after it was shown; a desktop that never tells is not waited for long.
+    m_mainWindow = main;
+    if (main->windowHandle()->isExposed()) {
+        handOver();
+        return;
+    }
+    main->windowHandle()->installEventFilter(this);
+    QTimer::singleShot(HandOverMilliseconds, this, &Form1::handOver);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_mainWindow && watched == m_mainWindow->windowHandle() && event->type() == QEvent::Expose &&
+        m_mainWindow->windowHandle()->isExposed())
+        QMetaObject::invokeMethod(this, &Form1::handOver, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::handOver()
+{
+    if (m_handedOver)
+        return;
     m_handedOver = true;
+    if (m_mainWindow) {
+        m_mainWindow->windowHandle()->removeEventFilter(this);
+        emit mainWindowShown(m_mainWindow);
+    }
     close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "picture.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,10 +33,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Timer1_Timer();
+    void handOver();
 
     CachedPicture m_picture;
     bool m_handedOver = false;
+    QPointer<QWidget> m_mainWindow;
 };

@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <system_error>
 
@@ -20,41 +22,53 @@ void appendZeros(QString &text, int count)
         text.append(u'0');
 }
 
-} // namespace
-
-double TextToNumber(QStringView text)
+// The characters of a number as TextToNumber reads them: the digits with at most one point.
+struct ScannedNumber
 {
+    bool negative = false;
+    bool seenDigit = false;
+    bool integerPartNonZero = false;
+    std::string digits;
+};
+
+ScannedNumber scanNumber(QStringView text)
+{
+    ScannedNumber number;
     qsizetype i = 0;
     while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+        number.negative = text[i] == u'-';
         ++i;
     }
-
-    // The digits are gathered and converted in one go on the C rules, so that "0.1" is the
-    // nearest double and the locale's decimal point plays no part.
-    std::string digits;
-    bool integerPartNonZero = false;
     bool seenPoint = false;
-    bool seenDigit = false;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (isDigit(c)) {
-            seenDigit = true;
+            number.seenDigit = true;
             if (!seenPoint && c != u'0')
-                integerPartNonZero = true;
+                number.integerPartNonZero = true;
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
         } else {
             break;
         }
-        digits.push_back(char(c.unicode()));
+        number.digits.push_back(char(c.unicode()));
     }
-    if (!seenDigit)
+    return number;
+}
+
+} // namespace
+
+double TextToNumber(QStringView text)
+{
+    // The digits are gathered and converted in one go on the C rules, so that "0.1" is the
+    // nearest double and the locale's decimal point plays no part.
+    const ScannedNumber scanned = scanNumber(text);
+    if (!scanned.seenDigit)
         return 0.0;
 
+    const std::string &digits = scanned.digits;
     double value = 0.0;
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
@@ -62,12 +76,12 @@ double TextToNumber(QStringView text)
     if (error == std::errc::result_out_of_range) {
         // A typed number beyond a double is clamped rather than let through as infinity, which
         // would end up as "inf" in a file name; one too close to zero is zero.
-        value = integerPartNonZero ? DBL_MAX : 0.0;
+        value = scanned.integerPartNonZero ? DBL_MAX : 0.0;
     }
     // "-0" is plain zero: nothing downstream should have to tell the two apart.
     if (value == 0.0)
         return 0.0;
-    return negative ? -value : value;
+    return scanned.negative ? -value : value;
 }
 
 std::optional<std::int64_t> RoundToInteger(double value)
@@ -88,12 +102,12 @@ std::optional<std::int64_t> RoundToInteger(double value)
 
 int WholeNumberDigits(double value, char (&digits)[20])
 {
-    // Whole numbers below 10^15 (every row of the column, every file of a run) need no rounding
-    // to 15 digits: written straight from the integer.
+    // A whole number is written with every digit: rounded to 15 digits, two numbers of a block
+    // past 10^15 would read the same.
     const double magnitude = std::fabs(value);
-    if (!(magnitude < 1e15) || std::floor(magnitude) != magnitude)
+    if (!(magnitude < 18446744073709551616.0) || std::floor(magnitude) != magnitude)
         return 0;
-    return int(std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(magnitude)).ptr - digits);
+    return int(std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr - digits);
 }
 
 QString NumberDisplayText(double value)
@@ -153,4 +167,125 @@ QString NumberDisplayText(double value)
         text.append(QLatin1StringView(digits + beforePoint, count - beforePoint));
     }
     return text;
+}
+
+namespace {
+
+__extension__ using Wide = __int128;
+
+constexpr Wide Lowest = std::numeric_limits<std::int64_t>::min();
+constexpr Wide Highest = std::numeric_limits<std::int64_t>::max();
+
+constexpr std::int64_t powerOfTen(int exponent)
+{
+    std::int64_t power = 1;
+    for (int i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+std::optional<std::int64_t> narrowed(Wide value)
+{
+    if (value < Lowest || value > Highest)
+        return std::nullopt;
+    return std::int64_t(value);
+}
+
+} // namespace
+
+std::optional<ExactNumber> TextToExactNumber(QStringView text)
+{
+    const ScannedNumber scanned = scanNumber(text);
+    const std::string &digits = scanned.digits;
+    const size_t point = std::min(digits.find('.'), digits.size());
+    size_t end = digits.size();
+    // Zeros at the end of the fraction change nothing: 1.50 is 1.5, and 7.0 a whole number.
+    if (point < end) {
+        while (end > point + 1 && digits[end - 1] == '0')
+            --end;
+        if (end == point + 1)
+            end = point;
+    }
+    const int scale = end > point ? int(end - point - 1) : 0;
+    if (scale > ExactNumber::MaxScale)
+        return std::nullopt;
+    Wide magnitude = 0;
+    for (size_t i = 0; i < end; ++i) {
+        if (digits[i] == '.')
+            continue;
+        magnitude = magnitude * 10 + (digits[i] - '0');
+        if (magnitude > Highest + 1)
+            return std::nullopt;
+    }
+    const std::optional<std::int64_t> units = narrowed(scanned.negative ? -magnitude : magnitude);
+    if (!units)
+        return std::nullopt;
+    if (*units == 0)
+        return ExactNumber{};
+    return ExactNumber{*units, scale};
+}
+
+std::int64_t RoundToInteger(ExactNumber number)
+{
+    const std::int64_t unit = powerOfTen(number.scale);
+    std::int64_t whole = number.units / unit;
+    // The remainder has the number's sign; it is compared with half a unit by its magnitude.
+    const std::int64_t twiceRest = 2 * std::abs(number.units % unit);
+    if (twiceRest > unit || (twiceRest == unit && whole % 2 != 0))
+        whole += number.units < 0 ? -1 : 1;
+    return whole;
+}
+
+int NumberDigits(ExactNumber number, char (&digits)[NumberDigitsSize])
+{
+    char plain[24];
+    const std::uint64_t magnitude =
+        number.units < 0 ? std::uint64_t(0) - std::uint64_t(number.units) : std::uint64_t(number.units);
+    int count = int(std::to_chars(plain, plain + sizeof plain, magnitude).ptr - plain);
+    int scale = number.scale;
+    // A number counted at a finer scale than it needs (2.0 after 1.5 + 0.5) is written as 2.
+    while (scale > 0 && count > 1 && plain[count - 1] == '0') {
+        --count;
+        --scale;
+    }
+    if (magnitude == 0)
+        scale = 0;
+    char *out = digits;
+    if (scale == 0) {
+        out = std::copy_n(plain, count, out);
+    } else if (count > scale) {
+        out = std::copy_n(plain, count - scale, out);
+        *out++ = '.';
+        out = std::copy_n(plain + count - scale, scale, out);
+    } else {
+        *out++ = '.';
+        out = std::fill_n(out, scale - count, '0');
+        out = std::copy_n(plain, count, out);
+    }
+    return int(out - digits);
+}
+
+QString NumberDisplayText(ExactNumber number)
+{
+    char digits[NumberDigitsSize];
+    const int count = NumberDigits(number, digits);
+    QString text(1 + count, Qt::Uninitialized);
+    QChar *out = text.data();
+    *out++ = number.units < 0 ? u'-' : u' ';
+    for (int i = 0; i < count; ++i)
+        *out++ = QLatin1Char(digits[i]);
+    return text;
+}
+
+std::optional<ExactNumber> NumberAfterSteps(ExactNumber start, ExactNumber step, std::int64_t steps)
+{
+    const int scale = std::max(start.scale, step.scale);
+    const std::optional<std::int64_t> alignedStep = narrowed(Wide(step.units) * powerOfTen(scale - step.scale));
+    if (!alignedStep)
+        return std::nullopt;
+    const std::optional<std::int64_t> units =
+        narrowed(Wide(start.units) * powerOfTen(scale - start.scale) + Wide(steps) * *alignedStep);
+    if (!units)
+        return std::nullopt;
+    return ExactNumber{*units, scale};
 }

@@ -18,8 +18,32 @@ double TextToNumber(QStringView text);
 std::optional<std::int64_t> RoundToInteger(double value);
 
 // " 1", "-3", " .5", " 1.5": one blank before a number of 0 or more, "-" before a negative one,
-// at most 15 significant digits, no zero before the point.
+// a whole number below 2^64 with every digit and any other at most 15 significant digits, no
+// zero before the point.
 QString NumberDisplayText(double value);
-// The digits NumberDisplayText writes for a whole number below 10^15 in magnitude (without the
-// sign), the common case, written into digits; how many, or 0 for any other value.
+// The digits NumberDisplayText writes for a whole number below 2^64 in magnitude (without the
+// sign), written into digits; how many, or 0 for any other value.
 int WholeNumberDigits(double value, char (&digits)[20]);
+
+// A typed number held exactly: units / 10^scale. The numbers of a block are counted this way, so
+// that every whole number up to 64 bits, and every fraction as typed, comes out as it is meant.
+struct ExactNumber
+{
+    static constexpr int MaxScale = 18;
+    std::int64_t units = 0;
+    int scale = 0; // 0 to MaxScale
+};
+
+// The number that TextToNumber reads from a text, exactly; nothing when its digits (without the
+// zeros that end a fraction) do not fit in 64 bits or it has more than MaxScale decimals.
+std::optional<ExactNumber> TextToExactNumber(QStringView text);
+// The nearest whole number, an exact half to the even neighbour.
+std::int64_t RoundToInteger(ExactNumber number);
+// As NumberDisplayText writes a double, every digit exact: " 1", "-3", " .5", " 1.5".
+QString NumberDisplayText(ExactNumber number);
+// Those digits without the sign, written into digits; how many.
+constexpr int NumberDigitsSize = 24;
+int NumberDigits(ExactNumber number, char (&digits)[NumberDigitsSize]);
+// start + steps * step, counted exactly; nothing when it does not fit in 64 bits at the finer
+// scale of the two.
+std::optional<ExactNumber> NumberAfterSteps(ExactNumber start, ExactNumber step, std::int64_t steps);

@@ -20,6 +20,6 @@ void showUnknownFileError(const platform::FileError &error, QWidget *parent)
     QString text = QStringLiteral("Error %1: %2").arg(QString::number(error.number), error.description);
     // The file that stopped the run, so that the user can find it.
     if (!error.name.isEmpty())
-        text += QStringLiteral("\nFile: ") + platform::decodedName(error.name);
+        text += QStringLiteral("\nFile: ") + platform::shownName(error.name);
     MessageBox::show(parent, text, Title, MessageBox::OkOnly, MessageBox::Exclamation);
 }

@@ -35,6 +35,7 @@ Extension::Extension(QWidget *owner)
     setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
     setWindowIcon(QIcon()); // no icon of its own, not the main window's pencil
     setFixedSize(ExtensionLayout::ClientSize);
+    setFont(windowFont());
     takeOnlyFreshInput(this);
     activateOwnerWhenGone(this);
     setAutoFillBackground(true);
@@ -52,6 +53,7 @@ Extension::Extension(QWidget *owner)
     ChangeString->setGeometry(ExtensionLayout::ChangeString.pixels());
     // "(up to 255 characters)" only informs: the box itself sets no limit.
     ChangeString->setMaxLength(std::numeric_limits<int>::max());
+    keepSelectionReadable(ChangeString);
     ChangeString->setAccessibleName(QStringLiteral("extension of the target files"));
 
     ChangeLabel = makeLabel(this, "ChangeLabel", QStringLiteral("(up to 255 characters)"), ExtensionLayout::ChangeLabel,

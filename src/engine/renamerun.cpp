@@ -36,6 +36,12 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
     RenameOutcome outcome;
     if (names.empty())
         return outcome;
+    // Every number of the run is known to be exact before the first file is touched.
+    NumberSequence sequence(parameters.startText, parameters.incrementText, names.size());
+    if (!sequence.inRange()) {
+        outcome.numbersOutOfRange = true;
+        return outcome;
+    }
     // A signal that ends the program is the user-interface thread's to handle: the rename in
     // hand is never cut short by it.
     const platform::EndingSignalsHeld held;
@@ -50,7 +56,6 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
     // What stays the same from file to file is encoded once; only the number text changes.
     const QByteArray prefix = platform::encodedName(parameters.prefix);
     const QByteArray extensionText = platform::encodedName(parameters.extensionText);
-    NumberSequence sequence(parameters.startText, parameters.incrementText);
     QByteArray oldName, newName; // the OS takes names ending in NUL: each one is copied here
     // The prefix and a common extension are the same in every new name: their characters are
     // checked once for the run; per file only the number text and a kept extension are left.
@@ -62,6 +67,8 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
             outcome.stopped = true;
             break;
         }
+        if (i > 0)
+            sequence.advance();
         const QByteArrayView bytes = names.bytes(i);
         oldName.resize(bytes.size());
         std::copy(bytes.begin(), bytes.end(), oldName.data());
@@ -76,7 +83,6 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
             return synced(std::move(outcome), target);
         }
         ++outcome.renamed;
-        sequence.advance();
     }
     return synced(std::move(outcome), target);
 }

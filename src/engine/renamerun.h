@@ -17,13 +17,14 @@ struct RenameParameters
 
 struct RenameOutcome
 {
-    qsizetype renamed = 0;      // files renamed, from the first on
-    qsizetype failedIndex = -1; // the entry that stopped the run, -1 when none did
-    platform::FileError error;  // why it stopped, or the folder's sync that failed at its end
-    bool stopped = false;       // a stop was asked (requestRunStop) before every file was renamed
+    qsizetype renamed = 0;          // files renamed, from the first on
+    qsizetype failedIndex = -1;     // the entry that stopped the run, -1 when none did
+    platform::FileError error;      // why it stopped, or the folder's sync that failed at its end
+    bool stopped = false;           // a stop was asked (requestRunStop) before every file was renamed
+    bool numbersOutOfRange = false; // nothing renamed: a number of the run cannot be counted exactly
 
     // Every file renamed and on the device: only then is the folder read again as it now is.
-    bool complete() const { return !error && !stopped; }
+    bool complete() const { return !error && !stopped && !numbersOutOfRange; }
 };
 
 // Asks the run in hand, and every run after it, to stop before its next file: the program is
@@ -34,6 +35,7 @@ bool runStopRequested();
 // Renames the files of one folder in list order, each to its new name, never replacing a file;
 // stops at the first failure, or before the next file when a stop is asked. names are the
 // entries' bytes as the folder holds them. A folder that cannot be opened stops the run at the
-// first entry; an empty list does nothing at all. The folder is synced at the end, and a failed
-// sync is the run's error (after a failed rename, that rename's error is kept).
+// first entry; an empty list does nothing at all, and nor does a run whose numbers cannot all be
+// counted exactly. The folder is synced at the end, and a failed sync is the run's error (after a
+// failed rename, that rename's error is kept).
 RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters);

@@ -4,8 +4,6 @@
 #include "numbers.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
 
 namespace {
 
@@ -20,17 +18,23 @@ qsizetype characterCount(const QString &text)
     return count;
 }
 
+// Zeros up to width, then the digits.
+template <typename Text> void writePadded(Text &text, const char *digits, qsizetype count, qsizetype width)
+{
+    const qsizetype zeros = std::max<qsizetype>(width - count, 0);
+    text.resize(zeros + count);
+    std::fill_n(text.data(), zeros, '0');
+    std::copy_n(digits, count, text.data() + zeros);
+}
+
 } // namespace
 
-QString PadNumber(double number, const QString &previous)
+QString PadNumber(ExactNumber number, const QString &previous)
 {
-    // The first character is the blank or the minus sign: number texts carry no sign.
-    const QString display = NumberDisplayText(number);
-    const QStringView digits = QStringView(display).sliced(1);
-    const qsizetype zeros = std::max<qsizetype>(characterCount(previous) - digits.size(), 0);
-    QString text(zeros + digits.size(), Qt::Uninitialized);
-    std::fill_n(text.data(), zeros, u'0');
-    std::copy(digits.begin(), digits.end(), text.data() + zeros);
+    // The digits without the blank or the minus sign: number texts carry no sign.
+    char digits[NumberDigitsSize];
+    QString text;
+    writePadded(text, digits, NumberDigits(number, digits), characterCount(previous));
     return text;
 }
 
@@ -56,33 +60,25 @@ void NewName(QByteArray &name, QByteArrayView prefix, QByteArrayView numberText,
     std::copy(extension.begin(), extension.end(), out);
 }
 
-NumberSequence::NumberSequence(const QString &startText, const QString &incrementText)
-    : m_number(TextToNumber(startText)), m_increment(TextToNumber(incrementText)),
-      m_width(characterCount(startText)), m_bytes(platform::encodedName(startText))
-{}
+NumberSequence::NumberSequence(const QString &startText, const QString &incrementText, qsizetype count)
+    : m_width(characterCount(startText)), m_bytes(platform::encodedName(startText))
+{
+    const std::optional<ExactNumber> start = TextToExactNumber(startText);
+    const std::optional<ExactNumber> increment = TextToExactNumber(incrementText);
+    // The numbers run evenly from the first to the last: if both fit, every one between does.
+    m_inRange = start && increment && (count <= 1 || NumberAfterSteps(*start, *increment, count - 1));
+    if (m_inRange) {
+        m_start = *start;
+        m_increment = *increment;
+    }
+}
 
 void NumberSequence::advance()
 {
-    m_number += m_increment;
-    // Huge typed values can add up past the largest double; stay finite, as TextToNumber does.
-    if (std::isinf(m_number))
-        m_number = std::copysign(DBL_MAX, m_number);
-
+    Q_ASSERT(m_inRange);
     // From here on the text is digits and at most a point, so its bytes are its Latin-1 form,
-    // written into the same buffer for every file; a whole number's digits go there without a
-    // text in between.
-    char digits[20];
-    if (const qsizetype count = WholeNumberDigits(m_number, digits)) {
-        const qsizetype zeros = std::max<qsizetype>(m_width - count, 0);
-        m_bytes.resize(zeros + count);
-        std::fill_n(m_bytes.data(), zeros, '0');
-        std::copy_n(digits, count, m_bytes.data() + zeros);
-    } else {
-        const QString text = PadNumber(m_number, QString(m_width, u'0'));
-        m_bytes.resize(text.size());
-        char *out = m_bytes.data();
-        for (const QChar c : text)
-            *out++ = char(c.unicode());
-    }
+    // written into the same buffer for every file without a text in between.
+    char digits[NumberDigitsSize];
+    writePadded(m_bytes, digits, NumberDigits(*NumberAfterSteps(m_start, m_increment, ++m_steps), digits), m_width);
     m_width = m_bytes.size();
 }

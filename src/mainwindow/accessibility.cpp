@@ -1,6 +1,7 @@
 #include "accessibility.h"
 
 #include "drivelist.h"
+#include "textorodape.h"
 #include "transferbutton.h"
 
 #include <QAbstractItemView>
@@ -148,6 +149,42 @@ void installAccessibleInterfaces()
         QAccessible::installFactory(interfaceFor);
         installed = true;
     }
+}
+
+void nameForScreenReaders(QWidget *window)
+{
+    // The words that name the groups exist only in the background picture; a screen reader gets
+    // them as names, and the footer's help as descriptions.
+    const struct
+    {
+        const char *control;
+        const char *name;
+        int help;
+    } names[] = {
+        {"Drive1", "SOURCE FILES: drive", 1},
+        {"Dir1", "SOURCE FILES: folder", 2},
+        {"NameList", "SOURCE FILES: files", 3},
+        {"FiltSt", "filter", 5},
+        {"FinalPreffix", "TARGET PARAMETERS: prefix", 6},
+        {"StNumber", "TARGET PARAMETERS: starting number", 7},
+        {"IncrementValue", "TARGET PARAMETERS: increment", 8},
+        {"Accept", "SELECT", 9},
+        {"Desmarcar", "UNSELECT", 10},
+        {"Renomear", "RENAME", 13},
+        {"Cancelar", "QUIT", 4},
+        {"List1", "TARGET FILES & NUMBERS: numbers", 11},
+        {"RenFiles", "TARGET FILES & NUMBERS: files", 12},
+        {"Rodape", "help", 14},
+    };
+    for (const auto &entry : names) {
+        auto *control = window->findChild<QWidget *>(QLatin1String(entry.control), Qt::FindDirectChildrenOnly);
+        if (!control)
+            continue;
+        control->setAccessibleName(QLatin1String(entry.name));
+        control->setAccessibleDescription(TextoRodape(entry.help));
+    }
+    if (auto *drives = window->findChild<DriveList *>(QStringLiteral("Drive1"), Qt::FindDirectChildrenOnly))
+        drives->view()->setAccessibleName(QStringLiteral("SOURCE FILES: drives"));
 }
 
 // Before the first window is made, so that the splash is announced as a window too.

@@ -3,10 +3,9 @@
 #include "dirlist.h"
 #include "drivelist.h"
 #include "fileerrorpolicy.h"
-#include "filelist.h"
 #include "filesystem.h"
 
-void changeDrive(DriveList *drive, DirList *folders, FileList *files, QWidget *parent)
+void changeDrive(DriveList *drive, DirList *folders, QWidget *parent)
 {
     QByteArray folder;
     if (const platform::FileError error = platform::currentFolderOf(drive->currentVolume(), folder)) {
@@ -14,10 +13,8 @@ void changeDrive(DriveList *drive, DirList *folders, FileList *files, QWidget *p
             drive->selectFolder(folders->path());
         return;
     }
-    files->setFolder(folder);
     if (const platform::FileError error = folders->setPath(folder)) {
         if (!reportFileError(error, parent))
             drive->selectFolder(folders->path());
-        files->setFolder(folders->path());
     }
 }

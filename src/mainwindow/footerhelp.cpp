@@ -83,7 +83,9 @@ bool FooterHelp::eventFilter(QObject *watched, QEvent *event)
                 text = it->mouseMove;
             break;
         case QEvent::MouseButtonPress:
-            text = it->press;
+            // A click where the pointer came without a movement (the window came up under it)
+            // points at the control all the same.
+            text = it->press != None ? it->press : it->mouseMove;
             break;
         default:
             break;

@@ -55,6 +55,21 @@ bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_window && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // A focused command button takes Enter itself; elsewhere Enter is RENAME's.
+            if (auto *button = qobject_cast<QPushButton *>(m_window->focusWidget()))
+                button->click();
+            else if (m_default->isEnabled())
+                m_default->click();
+            return true;
+        }
+        if (watched == m_window && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            // Escape quits only once it reaches the window itself: an open drop-down, a context
+            // menu or any other popup takes its own Escape first and only closes. A window-wide
+            // shortcut would fire before them.
+            emit quitAsked();
+            return true;
+        }
         if (watched == m_source && plainKey(key, Qt::Key_Insert)) {
             emit addAsked();
             return true;

@@ -1,6 +1,7 @@
 #include "levellists.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QListView>
 #include <QStyledItemDelegate>
@@ -25,7 +26,14 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+        // One height for every row of both lists, whatever a name holds: a character drawn
+        // from another font could make its row, and with it the whole list, taller.
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text = QStringLiteral("0");
+        const QWidget *widget = option.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        return {1, style->sizeFromContents(QStyle::CT_ItemViewItem, &item, QSize(), widget).height()};
     }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,

@@ -2,11 +2,12 @@
 
 #include "accessibility.h"
 #include "backgroundpicture.h"
-#include "centeronscreen.h"
+#include "browsinginput.h"
 #include "commandbutton.h"
 #include "dirlist.h"
 #include "drivechange.h"
 #include "drivelist.h"
+#include "extensionrename.h"
 #include "fileerrorpolicy.h"
 #include "filelist.h"
 #include "filesystem.h"
@@ -15,15 +16,13 @@
 #include "fonts.h"
 #include "footerhelp.h"
 #include "freshinput.h"
-#include "heldinput.h"
 #include "keyboardaccess.h"
 #include "levellists.h"
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numbercolumn.h"
-#include "numbers.h"
 #include "pencilicon.h"
-#include "renamerun.h"
+#include "primarydoubleclick.h"
 #include "selectedrows.h"
 #include "selectformlayout.h"
 #include "textorodape.h"
@@ -31,13 +30,9 @@
 #include "uniformlistview.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -66,7 +61,7 @@ template <typename Control> Control *place(Control *control, const char *name, c
 
 SelectForm::SelectForm()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_renameList(this),
-      m_background(backgroundPicture)
+      m_run(new ExtensionRename(this)), m_background(backgroundPicture)
 {
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("SelectForm"));
@@ -74,11 +69,12 @@ SelectForm::SelectForm()
     setWindowTitle(QStringLiteral("Tallyo 1.3"));
     setWindowIcon(pencilIcon());
     setFixedSize(SelectFormLayout::ClientSize);
+    setFont(windowFont());
     takeOnlyFreshInput(this);
 
     createControls();
     setCreationValues();
-    nameForScreenReaders();
+    nameForScreenReaders(this);
     m_footer = new FooterHelp(this);
 
     // The lists open on the folder the program was started in; this is no re-read, so nothing
@@ -86,7 +82,7 @@ SelectForm::SelectForm()
     // the same, so that the user can browse away, and a re-read tells what is wrong there.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
-    const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, this, &SelectForm::readFileList);
+    const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, NameList, &FileList::showFiles);
     Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
     disconnect(startFiles);
 
@@ -157,13 +153,9 @@ void SelectForm::createControls()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(const_cast<QWidget *>(order[i]), const_cast<QWidget *>(order[i + 1]));
 
-    // The pattern takes effect on a click into its box; Space in the folder list opens the
-    // highlighted folder.
-    FiltSt->installEventFilter(this);
-    Dir1->installEventFilter(this);
     // Only the primary button's double-click transfers.
-    NameList->viewport()->installEventFilter(this);
-    RenFiles->viewport()->installEventFilter(this);
+    doubleClickOnlyWithPrimary(NameList);
+    doubleClickOnlyWithPrimary(RenFiles);
 }
 
 void SelectForm::connectControls()
@@ -173,6 +165,9 @@ void SelectForm::connectControls()
     connect(Dir1, &DirList::pathChanged, this, [this] { Drive1->selectFolder(Dir1->path()); });
     connect(Dir1, &DirList::pathChanged, this, &SelectForm::Dir1_Change);
     connect(Dir1, &DirList::openFailed, this, &SelectForm::handleFileError);
+    auto *browsing = new BrowsingInput(FiltSt, Dir1);
+    connect(browsing, &BrowsingInput::patternClicked, this, &SelectForm::ReadDirectory);
+    connect(browsing, &BrowsingInput::spaceInFolders, this, &SelectForm::openHighlightedFolder);
     connect(Drive1, &DriveList::driveChanged, this, &SelectForm::Drive1_Change);
     connect(NameList, &QAbstractItemView::doubleClicked, this, [this] { AddToRenlist(false); });
     connect(Accept, &TransferButton::releasedWith, this, &SelectForm::AddToRenlist);
@@ -184,12 +179,13 @@ void SelectForm::connectControls()
     connect(List1, &QAbstractItemView::clicked, this, [this] { alignScroll(List1, RenFiles); });
     connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { alignScroll(List1, RenFiles); });
-    connect(Renomear, &QPushButton::clicked, this, &SelectForm::openExtensionDialog);
+    connect(Renomear, &QPushButton::clicked, m_run, &ExtensionRename::openDialog);
     connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
     auto *keys = new KeyboardAccess(this, NameList, RenFiles, List1, Renomear);
     connect(keys, &KeyboardAccess::addAsked, this, [this] { AddToRenlist(false); });
     connect(keys, &KeyboardAccess::removeAsked, this, [this] { EraseFromRenlist(false); });
+    connect(keys, &KeyboardAccess::quitAsked, this, &SelectForm::quit);
 }
 
 void SelectForm::setCreationValues()
@@ -198,86 +194,6 @@ void SelectForm::setCreationValues()
     FinalPreffix->setText(QStringLiteral("UNTITLED"));
     StNumber->setText(QStringLiteral("0001"));
     IncrementValue->setText(QStringLiteral("0001"));
-}
-
-void SelectForm::nameForScreenReaders()
-{
-    // The words that name the groups exist only in the background picture; a screen reader gets
-    // them as names, and the footer's help as descriptions.
-    const struct
-    {
-        QWidget *control;
-        const char *name;
-        int help;
-    } names[] = {
-        {Drive1, "SOURCE FILES: drive", 1},
-        {Dir1, "SOURCE FILES: folder", 2},
-        {NameList, "SOURCE FILES: files", 3},
-        {FiltSt, "filter", 5},
-        {FinalPreffix, "TARGET PARAMETERS: prefix", 6},
-        {StNumber, "TARGET PARAMETERS: starting number", 7},
-        {IncrementValue, "TARGET PARAMETERS: increment", 8},
-        {Accept, "SELECT", 9},
-        {Desmarcar, "UNSELECT", 10},
-        {Renomear, "RENAME", 13},
-        {Cancelar, "QUIT", 4},
-        {List1, "TARGET FILES & NUMBERS: numbers", 11},
-        {RenFiles, "TARGET FILES & NUMBERS: files", 12},
-        {Rodape, "help", 14},
-    };
-    for (const auto &entry : names) {
-        entry.control->setAccessibleName(QLatin1String(entry.name));
-        entry.control->setAccessibleDescription(TextoRodape(entry.help));
-    }
-    Drive1->view()->setAccessibleName(QStringLiteral("SOURCE FILES: drives"));
-}
-
-bool SelectForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == FiltSt && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        ReadDirectory();
-    } else if (watched == Dir1 && event->type() == QEvent::KeyPress &&
-               static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        openHighlightedFolder();
-        return true;
-    } else if ((watched == NameList->viewport() || watched == RenFiles->viewport()) &&
-               event->type() == QEvent::MouseButtonDblClick) {
-        const auto *click = static_cast<QMouseEvent *>(event);
-        if (click->button() != Qt::LeftButton) {
-            // Any other button's second press is a press like its first.
-            QMouseEvent press(QEvent::MouseButtonPress, click->position(), click->scenePosition(),
-                              click->globalPosition(), click->button(), click->buttons(), click->modifiers(),
-                              click->pointingDevice());
-            QCoreApplication::sendEvent(watched, &press);
-            return true;
-        }
-    } else if (event->type() == QEvent::Close && m_runInHand && watched == m_extension) {
-        // The run reads and closes the dialog itself when it ends.
-        event->ignore();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void SelectForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A focused command button takes Enter itself; elsewhere Enter is RENAME's.
-        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
-            button->click();
-        else if (Renomear->isEnabled())
-            Renomear->click();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        // Escape quits only once it reaches the window itself: an open drop-down, a context
-        // menu or any other popup takes its own Escape first and only closes. A window-wide
-        // shortcut would fire before them.
-        quit();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void SelectForm::paintEvent(QPaintEvent *)
@@ -293,15 +209,14 @@ void SelectForm::quit()
 
 void SelectForm::closeEvent(QCloseEvent *event)
 {
-    if (m_runInHand) {
+    if (m_run->inHand()) {
         // The run works on this window's lists: the close is QUIT once the run has ended.
-        m_quitAfterRun = true;
+        m_run->quitWhenDone();
         event->ignore();
         return;
     }
     // Closing the main window in any way is QUIT: the extension dialog goes with it.
-    if (m_extension)
-        m_extension->close();
+    m_run->closeDialog();
     event->accept();
 }
 
@@ -312,30 +227,22 @@ void SelectForm::ReadDirectory()
     // The rename list goes first, so that its names and the file list's old ones are let go
     // before the folder is read.
     clearRenameList();
-    if (const platform::FileError error = readFileList())
+    NameList->setPattern(FiltSt->text());
+    if (const platform::FileError error = NameList->read(Dir1->path()))
         handleFileError(error);
 }
 
-platform::FileError SelectForm::readFileList()
+void SelectForm::Dir1_Change(const platform::Names &filesRead)
 {
-    NameList->setFolder(Dir1->path());
+    // A re-read, with the files that opening the folder has read already.
+    clearRenameList();
     NameList->setPattern(FiltSt->text());
-    // Just as Dir1 opens a folder, the files come from the read that gave its subfolders.
-    if (std::optional<platform::Names> files = Dir1->takeFilesRead()) {
-        NameList->showFiles(std::move(*files));
-        return {};
-    }
-    return NameList->refresh();
-}
-
-void SelectForm::Dir1_Change()
-{
-    ReadDirectory();
+    NameList->showFiles(filesRead);
 }
 
 void SelectForm::Drive1_Change()
 {
-    changeDrive(Drive1, Dir1, NameList, this);
+    changeDrive(Drive1, Dir1, this);
     clearRenameList();
 }
 
@@ -454,86 +361,19 @@ void SelectForm::alignScroll(QListView *from, QListView *to)
 
 // The rename run ---------------------------------------------------------------------------------
 
-void SelectForm::openExtensionDialog()
-{
-    if (!m_extension) {
-        m_extension = new Extension(this);
-        m_extension->installEventFilter(this);
-        connect(m_extension, &Extension::renameClicked, this, &SelectForm::extensionRename);
-        connect(m_extension, &Extension::cancelClicked, this, &SelectForm::closeExtensionDialog);
-    }
-    CenterOnScreen(m_extension);
-    m_extension->show();
-    // Without a window system there is nothing to raise above, and the platform would warn.
-    if (QGuiApplication::platformName() != u"offscreen")
-        m_extension->raise();
-    m_extension->activateWindow();
-    m_extension->ChangeString->setFocus(Qt::OtherFocusReason);
-}
-
-void SelectForm::extensionRename()
-{
-    if (m_runInHand)
-        return; // a press that reached the dialog while its own run was being handled
-    m_runInHand = true;
-    // Until the run has been handled to its end, the user's input to the windows waits; it is
-    // handed back to the event loop by the hold's end, after the dialog has closed.
-    const InputHold held{this, m_extension};
-    RenameOK = true;
-    bool run = true;
-    if (TextToNumber(IncrementValue->text()) < 0) {
-        bool fits = true;
-        const qint64 last = Confere(&fits);
-        if (!fits) {
-            reportOutOfRange();
-            RenameOK = false;
-            run = false;
-        } else if (last < 0) {
-            IncrementError();
-            run = false;
-        }
-    }
-    if (run) {
-        setCursor(Qt::WaitCursor);
-        RenameIt();
-        unsetCursor();
-    }
-    if (RenameOK)
-        ReadDirectory();
-    endRun();
-}
-
 void SelectForm::RenameIt()
 {
-    const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
-                                      m_extension ? m_extension->ChangeString->text() : QStringLiteral("*")};
-    const QByteArray folder = NameList->folder();
-    // The run's own copy of the list; it shares the names' buffer.
-    const platform::Names names = m_renameList.names();
-    RenameOutcome outcome;
-    // The renames may take minutes on a slow volume: they go on apart, while the windows keep
-    // painting and answering the desktop. Messages come after, from here.
-    runApart([&] { outcome = runRenames(folder, names, parameters); });
-    if (!outcome.complete()) {
-        // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
-        RenameOK = false;
-        if (outcome.error)
-            handleFileError(outcome.error);
-    }
+    m_run->renameIt();
 }
 
-void SelectForm::endRun()
+bool SelectForm::runInHand() const
 {
-    m_runInHand = false;
-    closeExtensionDialog();
-    if (std::exchange(m_quitAfterRun, false))
-        quit();
+    return m_run->inHand();
 }
 
-void SelectForm::closeExtensionDialog()
+Extension *SelectForm::extensionDialog() const
 {
-    if (m_extension)
-        m_extension->close();
+    return m_run->dialog();
 }
 
 // The footer help -------------------------------------------------------------------------------

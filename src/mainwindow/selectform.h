@@ -1,18 +1,18 @@
 #pragma once
 
-#include "extension.h"
 #include "fileerror.h"
 #include "picture.h"
 #include "renamelist.h"
 #include "transferbutton.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <vector>
 
 class DirList;
+class Extension;
 class DriveList;
+class ExtensionRename;
 class FileList;
 class FooterHelp;
 class QLabel;
@@ -50,7 +50,7 @@ public:
 
     // Source browsing.
     void ReadDirectory();
-    void Dir1_Change();
+    void Dir1_Change(const platform::Names &filesRead);
     void Drive1_Change();
 
     // The rename list.
@@ -66,44 +66,36 @@ public:
     qint64 Confere(bool *fits = nullptr) const;
     void IncrementError();
 
-    // The rename run.
+    // The rename run: RenameIt begins the renames, and the run's handling goes on when they end.
     void RenameIt();
+    bool runInHand() const;
 
     // The footer help.
     void ImprimaRodape(int Index);
 
     const RenameList &renameList() const { return m_renameList; }
-    Extension *extensionDialog() const { return m_extension; }
+    Extension *extensionDialog() const;
     const QPixmap &backgroundPixmap() const { return m_background.current(); }
 
+    // What the run's handling goes on with.
+    void reportOutOfRange();
+    bool handleFileError(const platform::FileError &error);
+    void quit();
+
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
     void setCreationValues();
-    void nameForScreenReaders();
     void connectControls();
-    void quit();
-    void openExtensionDialog();
-    void extensionRename();
-    void closeExtensionDialog();
-    void endRun();
-    void reportOutOfRange();
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
-    platform::FileError readFileList();
-    bool handleFileError(const platform::FileError &error);
 
     RenameList m_renameList;
     FooterHelp *m_footer = nullptr;
-    QPointer<Extension> m_extension;
-    // From the dialog's RENAME until its handling ends: neither window may close meanwhile.
-    bool m_runInHand = false;
-    bool m_quitAfterRun = false; // the main window was asked to close during the run
+    ExtensionRename *m_run;
     CachedPicture m_background;
 };

@@ -29,7 +29,7 @@ struct FileError
 {
     int number = NoError;
     int osError = 0;      // errno, 0 when the program refused the operation itself
-    QString description;  // the OS's text (strerror), or the program's own reason
+    QString description;  // the OS's text (strerror_r), or the program's own reason
     QByteArray name = {}; // the file it stopped at, as the folder holds its name; empty for a folder
 
     bool failed() const { return number != NoError; }

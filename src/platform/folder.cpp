@@ -90,6 +90,7 @@ FileError Folder::open(const QByteArray &path)
     m_fd = fd;
     m_path = path;
     m_fatNames = isFatFamily(fileSystemTypeOf(m_fd, path));
+    m_nameMax = OsCalls::nameMax(m_fd);
     m_method = Method::Unknown;
     return {};
 }
@@ -127,6 +128,9 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
         error = checkName(newName, partsChecked);
     if (!error && m_fatNames)
         error = checkFatName(newName, partsChecked);
+    // A share passes a name too long for it on to its server, which may answer with anything.
+    if (!error && m_nameMax > 0 && newName.size() > m_nameMax)
+        error = refused("A file name on this volume cannot be longer than its longest name.");
     if (error) {
         error.name = oldName;
         return error;

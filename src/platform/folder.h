@@ -57,6 +57,7 @@ private:
     int m_fd = -1;
     QByteArray m_path;
     bool m_fatNames = false; // the volume refuses what FAT refuses
+    qsizetype m_nameMax = 0; // the longest name the volume holds, in bytes; 0 when it does not say
     bool m_changed = false;  // a rename reached the folder since it was opened
     Method m_method = Method::Unknown;
     bool m_unproven = false; // the rename in hand failed, and what it left could not be proved

@@ -17,6 +17,35 @@ QString decodedName(QByteArrayView bytes)
     return QString::fromLatin1(bytes);
 }
 
+namespace {
+
+bool breaksTheLine(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
+} // namespace
+
+QString shownName(QByteArrayView bytes)
+{
+    // The common name of printable ASCII is shown as it is.
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F)
+            return shownText(decodedName(bytes));
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QString shownText(QString text)
+{
+    for (QChar &c : text) {
+        if (breaksTheLine(c.unicode()))
+            c = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 Names::Names(const std::vector<Name> &names)
 {
     m_spans.reserve(names.size());

@@ -21,6 +21,13 @@ struct Name
 // decoded as UTF-8 with replacement characters where the bytes are not valid.
 QByteArray encodedName(const QString &text);
 QString decodedName(QByteArrayView bytes);
+// The text every list, tooltip and message shows for a name: decodedName on one line. Each
+// character that would break the line or show nothing (the controls U+0000-U+001F, U+007F-U+009F,
+// and the line and paragraph separators) stands as U+FFFD, as a byte that is not UTF-8 does; the
+// name itself keeps its bytes.
+QString shownName(QByteArrayView bytes);
+// The same rule for a text that belongs with a name (a volume's label).
+QString shownText(QString text);
 
 // A list of file names held in one buffer: every name's bytes back to back, and where each one
 // is. A folder of a million files costs two allocations rather than two for every name; the

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -165,6 +166,12 @@ int OsCalls::fstatAtImpl(int folder, const char *name, struct stat &st) const
 int OsCalls::fsyncImpl(int fd) const
 {
     return result(::fsync(fd));
+}
+
+qsizetype OsCalls::nameMaxImpl(int fd) const
+{
+    struct statvfs st;
+    return ::fstatvfs(fd, &st) == 0 ? qsizetype(st.f_namemax) : 0;
 }
 
 } // namespace platform

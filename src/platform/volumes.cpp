@@ -193,8 +193,8 @@ bool isFatFamily(const QByteArray &type)
 
 QString Volume::displayText() const
 {
-    const QString path = decodedName(mountPoint);
-    return label.isEmpty() ? path : path + QStringLiteral(" [") + label + QLatin1Char(']');
+    const QString path = shownName(mountPoint);
+    return label.isEmpty() ? path : path + QStringLiteral(" [") + shownText(label) + QLatin1Char(']');
 }
 
 std::vector<Volume> volumes()

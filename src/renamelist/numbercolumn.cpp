@@ -1,7 +1,5 @@
 #include "numbercolumn.h"
 
-#include "numbers.h"
-
 NumberColumn::NumberColumn(QObject *parent) : QAbstractListModel(parent) {}
 
 int NumberColumn::rowCount(const QModelIndex &parent) const
@@ -25,47 +23,43 @@ QVariant NumberColumn::data(const QModelIndex &index, int role) const
 
 QString NumberColumn::text(int row) const
 {
-    double value = m_saved[size_t(row / SavedEvery)];
-    for (int k = row - row % SavedEvery; k < row; ++k)
-        value += m_step;
-    return NumberDisplayText(value);
+    // Every row's number fits: the last one was counted when the column was made.
+    return NumberDisplayText(*NumberAfterSteps(m_start, m_step, row));
 }
 
 bool NumberColumn::redraw(const QString &startText, const QString &incrementText, int count)
 {
-    const double start = TextToNumber(startText);
-    const std::optional<std::int64_t> step = RoundToInteger(TextToNumber(incrementText));
-    if (!step)
-        return false;
+    const std::optional<ExactNumber> start = TextToExactNumber(startText);
+    const std::optional<ExactNumber> increment = TextToExactNumber(incrementText);
+    const bool fits =
+        start && increment && (count == 0 || NumberAfterSteps(*start, {RoundToInteger(*increment), 0}, count - 1));
     beginResetModel();
-    m_step = double(*step);
-    m_count = count;
-    m_saved.clear();
-    m_saved.reserve(size_t(count / SavedEvery + 1));
-    double value = start;
-    for (int k = 0; k < count; ++k) {
-        if (k % SavedEvery == 0)
-            m_saved.push_back(value);
-        value += m_step;
+    m_count = fits ? count : 0;
+    if (fits) {
+        m_start = *start;
+        m_step = {RoundToInteger(*increment), 0};
     }
     endResetModel();
-    return true;
+    return fits;
 }
 
 void NumberColumn::clear()
 {
     beginResetModel();
     m_count = 0;
-    m_saved.clear();
-    m_saved.shrink_to_fit();
     endResetModel();
 }
 
 std::optional<std::int64_t> lastNumber(const QString &startText, const QString &incrementText, qsizetype count)
 {
-    const double start = TextToNumber(startText);
-    const double increment = TextToNumber(incrementText);
-    return RoundToInteger(start + double(count - 1) * increment);
+    const std::optional<ExactNumber> start = TextToExactNumber(startText);
+    const std::optional<ExactNumber> increment = TextToExactNumber(incrementText);
+    if (!start || !increment)
+        return std::nullopt;
+    const std::optional<ExactNumber> last = NumberAfterSteps(*start, *increment, count - 1);
+    if (!last)
+        return std::nullopt;
+    return RoundToInteger(*last);
 }
 
 QString incrementErrorTitle()

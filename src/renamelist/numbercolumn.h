@@ -3,15 +3,16 @@
 #include <QAbstractListModel>
 #include <QString>
 
+#include "numbers.h"
+
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 // The number column beside the rename list and the check of the last number, without widgets.
 
 // The column's rows: row k shows Start + k * Step, Step being the increment rounded to a whole
-// number, added up row by row. The texts are made when a view asks for a row, so a column of a
-// million rows holds a few thousand running values rather than a text per row.
+// number, counted exactly. The texts are made when a view asks for a row, so a column of a
+// million rows holds no text at all.
 class NumberColumn : public QAbstractListModel
 {
     Q_OBJECT
@@ -25,23 +26,21 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     // Rebuilds the column (a model reset) with count rows for the typed start and increment;
-    // false, with the column left as it was, when the rounded increment does not fit in 64 bits.
+    // false, with the column emptied, when a row's number cannot be counted exactly: the column
+    // never shows numbers that do not belong to the rows beside it.
     bool redraw(const QString &startText, const QString &incrementText, int count);
     void clear();
     // The text of one row, as the column shows it.
     QString text(int row) const;
 
 private:
-    // The running value at every SavedEvery-th row, so that a row's value is at most
-    // SavedEvery - 1 additions away and comes out exactly as adding up from the first row.
-    static constexpr int SavedEvery = 256;
-    std::vector<double> m_saved;
-    double m_step = 0;
+    ExactNumber m_start;
+    ExactNumber m_step;
     int m_count = 0;
 };
 
 // The number the last of count entries would receive, with the increment as typed (fractions
-// included). Nothing when it does not fit in 64 bits.
+// included), rounded to a whole number. Nothing when it cannot be counted exactly.
 std::optional<std::int64_t> lastNumber(const QString &startText, const QString &incrementText, qsizetype count);
 
 // The warning for a last number below 0.

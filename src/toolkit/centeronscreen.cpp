@@ -5,11 +5,14 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <QDeadlineTimer>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <functional>
+#include <optional>
+#include <poll.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -56,9 +59,50 @@ bool supportedByTheManager(xcb_connection_t *connection, xcb_window_t root, xcb_
     return supported;
 }
 
+// Waits for the manager to set the window's frame extents, on a connection of its own that is
+// told of the window's property changes (the toolkit's own connection hands its events to the
+// toolkit), at most a bounded time. Device pixels, left, right, top, bottom; none when not told.
+std::optional<QMargins> awaitFrameExtents(xcb_connection_t *watcher, xcb_window_t id, xcb_atom_t extents,
+                                          const std::function<void()> &request)
+{
+    const auto read = [&]() -> std::optional<QMargins> {
+        const auto cookie = xcb_get_property(watcher, false, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(watcher, cookie, nullptr);
+        std::optional<QMargins> margins;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            margins = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
+        }
+        std::free(reply);
+        return margins;
+    };
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(watcher, id, XCB_CW_EVENT_MASK, &mask);
+    // Listening before asking: an answer can come no sooner than the request.
+    if (std::optional<QMargins> known = read())
+        return known;
+    request();
+    // The manager answers within milliseconds; a busy one is not waited for long.
+    const QDeadlineTimer deadline(200);
+    pollfd watch{xcb_get_file_descriptor(watcher), POLLIN, 0};
+    while (!deadline.hasExpired()) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(watcher)) {
+            const bool answer = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                reinterpret_cast<const xcb_property_notify_event_t *>(event)->atom == extents;
+            std::free(event);
+            if (answer)
+                return read();
+        }
+        if (xcb_connection_has_error(watcher) || poll(&watch, 1, int(deadline.remainingTime())) <= 0)
+            break;
+    }
+    return read();
+}
+
 // An X11 window manager that supports it tells the frame it will draw around a window not yet
 // mapped, so that the window is placed by its outer size before it appears, and does not jump
 // once framed. Empty margins where there is no such answer (no manager, another platform).
+// In the window's own units: the manager counts device pixels.
 QMargins frameToCome(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -69,35 +113,30 @@ QMargins frameToCome(QWidget *window)
     const xcb_atom_t request = atomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (!screen || !supportedByTheManager(connection, screen->root, request))
         return {};
-    const xcb_atom_t extents = atomNamed(connection, "_NET_FRAME_EXTENTS");
-    const auto id = xcb_window_t(window->winId());
-    xcb_client_message_event_t message = {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(connection, false, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
-    // The manager answers within milliseconds; a busy one is not waited for long.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto cookie = xcb_get_property(connection, false, id, extents, XCB_ATOM_CARDINAL, 0, 4);
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
-        QMargins margins;
-        const bool answered = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
-        if (answered) {
-            // Left, right, top, bottom.
-            const auto *value = static_cast<const uint32_t *>(xcb_get_property_value(reply));
-            margins = QMargins(int(value[0]), int(value[2]), int(value[1]), int(value[3]));
-        }
-        std::free(reply);
-        if (answered)
-            return margins;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    xcb_connection_t *watcher = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(watcher)) {
+        xcb_disconnect(watcher);
+        return {};
     }
-    return {};
+    const auto id = xcb_window_t(window->winId());
+    const std::optional<QMargins> extents =
+        awaitFrameExtents(watcher, id, atomNamed(watcher, "_NET_FRAME_EXTENTS"), [&] {
+            xcb_client_message_event_t message = {};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = id;
+            message.type = request;
+            xcb_send_event(connection, false, screen->root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char *>(&message));
+            xcb_flush(connection);
+        });
+    xcb_disconnect(watcher);
+    if (!extents)
+        return {};
+    const qreal ratio = window->devicePixelRatioF();
+    const auto logical = [ratio](int devicePixels) { return qRound(devicePixels / ratio); };
+    return {logical(extents->left()), logical(extents->top()), logical(extents->right()), logical(extents->bottom())};
 }
 
 // Where the frame was not known in advance, it is known only after the window is mapped. This
@@ -151,8 +190,10 @@ void CenterOnScreen(QWidget *window)
         return;
     }
     placeInTheMiddle(window, frameToCome(window));
-    // One watch per window, for the latest opening.
-    for (QObject *child : window->children())
+    // One watch per window, for the latest opening; the children are looked at in a copy of
+    // their list, which a deletion changes.
+    const QObjectList children = window->children();
+    for (QObject *child : children)
         delete dynamic_cast<FrameWatch *>(child);
     new FrameWatch(window);
 }

@@ -4,14 +4,18 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int PathRole = Qt::UserRole;
 constexpr int LevelRole = Qt::UserRole + 1;
+constexpr int OpenRowRole = Qt::UserRole + 2; // of the first row
 
 // Draws each row one indentation step per level further in, as a directory list does.
 class IndentingDelegate : public QStyledItemDelegate
@@ -31,6 +35,20 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = ownSize(option, index);
+        // The list gives every row the size of its first one: that one is as wide as the widest
+        // row of the way down to the first subfolder, so that the list can scroll to it.
+        if (index.row() == 0) {
+            const int last = index.data(OpenRowRole).toInt() + 1;
+            for (int row = 1; row <= last && row < index.model()->rowCount(); ++row)
+                size.rwidth() = std::max(size.width(), ownSize(option, index.siblingAtRow(row)).width());
+        }
+        return size;
+    }
+
+private:
+    QSize ownSize(const QStyleOptionViewItem &option, const QModelIndex &index) const
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.rwidth() += index.data(LevelRole).toInt() * step(option);
@@ -98,35 +116,44 @@ platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUn
             qsizetype to = path.indexOf('/', from);
             if (to < 0)
                 to = path.size();
-            addRow(openIcon, platform::decodedName(path.mid(from, to - from)), path.left(to), level + 1);
+            addRow(openIcon, platform::shownName(path.mid(from, to - from)), path.left(to), level + 1);
             from = to + 1;
         }
     }
     const int openRow = int(rows.size()) - 1;
+    rows.front()->setData(openRow, OpenRowRole);
     for (qsizetype i = 0; i < subfolders.size(); ++i)
-        addRow(closedIcon, subfolders.text(i), platform::joinPath(path, subfolders.bytes(i).toByteArray()), level + 1);
+        addRow(closedIcon, platform::shownName(subfolders.bytes(i)),
+               platform::joinPath(path, subfolders.bytes(i).toByteArray()), level + 1);
 
     m_model->clear();
     m_model->invisibleRootItem()->appendRows(rows);
     setCurrentIndex(m_model->index(openRow, 0));
     scrollTo(currentIndex());
+    showOpenFolderSideways(openRow);
 
     const bool changed = path != m_path;
     m_path = path;
     if (changed) {
         // A folder that could not be read shows no files.
-        m_filesRead = error ? platform::Names() : std::move(entries.files);
-        emit pathChanged();
-        m_filesRead.reset();
+        if (error)
+            entries.files.clear();
+        emit pathChanged(entries.files);
     }
     return error;
 }
 
-std::optional<platform::Names> DirList::takeFilesRead()
+void DirList::showOpenFolderSideways(int openRow)
 {
-    std::optional<platform::Names> files = std::move(m_filesRead);
-    m_filesRead.reset();
-    return files;
+    // Deep down, the indentation takes the open folder's name past the right edge: the list then
+    // scrolls sideways until it shows, with one step of the folder above.
+    doItemsLayout();
+    const QModelIndex open = m_model->index(openRow, 0);
+    const int step = fontMetrics().averageCharWidth() * 2;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const bool pastTheEdge = itemDelegate()->sizeHint(option, open).width() > viewport()->width();
+    horizontalScrollBar()->setValue(pastTheEdge ? (open.data(LevelRole).toInt() - 1) * step : 0);
 }
 
 QByteArray DirList::highlightedPath() const

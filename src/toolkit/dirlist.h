@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QListView>
 
-#include <optional>
-
 class QStandardItemModel;
 
 // A directory list bound to the file system: every folder from the root down to the open one,
@@ -27,17 +25,16 @@ public:
     // the list keeps the previous folder, or with ShowPath opens this one all the same with the
     // path down to it and no subfolders.
     platform::FileError setPath(const QByteArray &folder, IfUnreadable ifUnreadable = IfUnreadable::KeepPrevious);
+    // The open folder: the one whose files the window shows and renames.
     QByteArray path() const { return m_path; }
-    // While pathChanged() is emitted: the files of the folder just opened, read in the same pass
-    // as its subfolders, for the one who shows them (given once). Nothing at any other time, so
-    // what is given is never older than the open.
-    std::optional<platform::Names> takeFilesRead();
 
     // The folder of the highlighted row (the open folder when nothing else is highlighted).
     QByteArray highlightedPath() const;
 
 signals:
-    void pathChanged();
+    // Another folder is open; filesRead are its files, read with its subfolders in one pass (none
+    // for a folder that could not be read), for whoever shows them.
+    void pathChanged(const platform::Names &filesRead);
     // A folder opened by a double-click could not be read.
     void openFailed(const platform::FileError &error);
 
@@ -45,7 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void showOpenFolderSideways(int openRow);
+
     QStandardItemModel *m_model;
     QByteArray m_path;
-    std::optional<platform::Names> m_filesRead;
 };

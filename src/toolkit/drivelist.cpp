@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 
 namespace {
@@ -19,6 +20,8 @@ DriveList::DriveList(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus); // the wheel gives no focus
+    // Entries drawn as list rows on the list's own colours, not as a menu's items.
+    setItemDelegate(new QStyledItemDelegate(this));
     reload();
     // The open list's keys come to its view, or to the popup around it.
     view()->installEventFilter(this);
@@ -55,6 +58,14 @@ void DriveList::selectFolder(const QByteArray &folder)
 void DriveList::showPopup()
 {
     reload();
+    // Open, the list shows the colours it shows closed, as the other lists do: the style would
+    // give it a menu's.
+    QPalette open = view()->window()->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text, QPalette::WindowText})
+            open.setColor(group, role, palette().color(group, role));
+    }
+    view()->window()->setPalette(open);
     QComboBox::showPopup();
 }
 

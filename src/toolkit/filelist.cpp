@@ -12,31 +12,28 @@ FileList::FileList(QWidget *parent) : QListView(parent), m_model(new NameListMod
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void FileList::setFolder(const QByteArray &folder)
-{
-    m_folder = folder;
-}
-
 void FileList::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
 }
 
-platform::FileError FileList::refresh()
+platform::FileError FileList::read(const QByteArray &folder)
 {
     // The list shown is let go before the folder is read again: a folder of a million names is
     // never held twice.
     m_model->clear();
     platform::Names names;
-    const platform::FileError error = platform::listFiles(m_folder, m_pattern, names);
+    const platform::FileError error = platform::listFiles(folder, m_pattern, names);
     m_model->setNames(std::move(names)); // empty on failure
     return error;
 }
 
-void FileList::showFiles(platform::Names filesRead)
+void FileList::showFiles(const platform::Names &filesRead)
 {
-    platform::keepMatchingSorted(filesRead, m_pattern);
-    m_model->setNames(std::move(filesRead));
+    m_model->clear();                  // as in read(): the list shown goes before its successor is made
+    platform::Names files = filesRead; // shares the names' buffer
+    platform::keepMatchingSorted(files, m_pattern);
+    m_model->setNames(std::move(files));
 }
 
 std::vector<int> FileList::selectedRows() const

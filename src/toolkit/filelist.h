@@ -11,9 +11,10 @@
 
 class NameListModel;
 
-// A file list bound to the file system: the files of one folder that match a wildcard pattern,
-// with extended selection. It reads the disk only when refresh() is called, never on its own (no
-// watcher): after a rename run is stopped it must still show what it showed.
+// A file list: the files of a folder that match a wildcard pattern, with extended selection. It
+// holds no folder of its own (the folder list's open folder is the one it shows) and reads the
+// disk only when asked, never on its own (no watcher): after a rename run is stopped it must
+// still show what it showed.
 class FileList : public QListView
 {
     Q_OBJECT
@@ -21,17 +22,15 @@ class FileList : public QListView
 public:
     explicit FileList(QWidget *parent = nullptr);
 
-    // Neither of these reads the folder; call refresh() to show the new folder or pattern.
-    void setFolder(const QByteArray &folder);
-    QByteArray folder() const { return m_folder; }
+    // Takes effect at the next read or showing of files.
     void setPattern(const QString &pattern);
     QString pattern() const { return m_pattern; }
 
     // Reads the folder with the pattern. On failure the list is left empty and the error returned.
-    platform::FileError refresh();
-    // Shows the folder's files as read just now with its subfolders (DirList::takeFilesRead), with
-    // the pattern: the same list as refresh() gives, without reading the folder again.
-    void showFiles(platform::Names filesRead);
+    platform::FileError read(const QByteArray &folder);
+    // Shows, with the pattern, the files of a folder as one read gave them (the folder list's,
+    // which read them with its subfolders): the same list as read() gives, without a second read.
+    void showFiles(const platform::Names &filesRead);
 
     NameListModel *model() const { return m_model; }
     // The selected rows, ascending.
@@ -39,6 +38,5 @@ public:
 
 private:
     NameListModel *m_model;
-    QByteArray m_folder;
     QString m_pattern = QStringLiteral("*.*");
 };

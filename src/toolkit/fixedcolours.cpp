@@ -86,8 +86,12 @@ void setFixedBackground(QWidget *control, QPalette::ColorRole background, const 
     look.setColor(background, colour);
     look.setColor(textRoleOn(background), Qt::black);
     control->setPalette(look);
-    if (background == QPalette::Base) {
-        fitSelectionText(control);
-        control->installEventFilter(desktopColoursFollower());
-    }
+    if (background == QPalette::Base)
+        keepSelectionReadable(control);
+}
+
+void keepSelectionReadable(QWidget *control)
+{
+    fitSelectionText(control);
+    control->installEventFilter(desktopColoursFollower());
 }

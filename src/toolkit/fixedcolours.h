@@ -12,5 +12,9 @@ class QWidget;
 // changes its colours while the program runs.
 void setFixedBackground(QWidget *control, QPalette::ColorRole background, const QColor &colour);
 
+// A list or box that keeps the desktop's colours gets a selection text that reads on the
+// desktop's selection colour, as one with a fixed background does.
+void keepSelectionReadable(QWidget *control);
+
 // The contrast ratio of two colours as screen-reading guidelines measure it: 1 (none) to 21.
 double contrastRatio(const QColor &a, const QColor &b);

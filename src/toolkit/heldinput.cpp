@@ -3,11 +3,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QWidget>
 #include <QWindow>
-
-#include <thread>
 
 namespace {
 
@@ -99,15 +96,4 @@ bool InputHold::eventFilter(QObject *watched, QEvent *event)
     if (input)
         m_held.emplace_back(watched, event->clone());
     return true;
-}
-
-void runApart(const std::function<void()> &work)
-{
-    QEventLoop waiting;
-    std::thread worker([&] {
-        work();
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    waiting.exec();
-    worker.join();
 }

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -31,7 +30,3 @@ private:
     std::vector<QPointer<QWidget>> m_windows;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
 };
-
-// Runs work on a thread of its own and returns when it has; the user-interface thread keeps
-// turning its event loop meanwhile, so the windows paint and the desktop gets its answers.
-void runApart(const std::function<void()> &work);

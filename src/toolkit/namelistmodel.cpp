@@ -27,7 +27,7 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count() || role != Qt::DisplayRole)
         return {};
-    return m_names.text(stored(index.row()));
+    return platform::shownName(bytes(index.row()));
 }
 
 qsizetype NameListModel::stored(int row) const

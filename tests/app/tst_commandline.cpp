@@ -21,6 +21,8 @@ private slots:
     void answersWithoutWindow();
     void startsInFolder_data();
     void startsInFolder();
+    void refusedWriteIsReported_data();
+    void refusedWriteIsReported();
 
 private:
     QStringList withFolder(const QStringList &arguments) const;
@@ -75,19 +77,37 @@ void TestCommandLine::answersWithoutWindow_data()
     QTest::newRow("--version") << QStringList{"--version"} << none << 0 << version << "";
     QTest::newRow("-v") << QStringList{"-v"} << none << 0 << version << "";
 
-    // Qt's own options are unknown ones here: they never reach Qt.
-    const auto unknown = [&](const char *option) {
-        return QStringLiteral("tallyo: unknown option '%1'\n").arg(QLatin1String(option)) + usage;
+    // getopt_long's conventions: unambiguous abbreviations, grouped short options, the first decides.
+    QTest::newRow("--vers") << QStringList{"--vers"} << none << 0 << version << "";
+    QTest::newRow("--h") << QStringList{"--h"} << none << 0 << usage << "";
+    QTest::newRow("-hv") << QStringList{"-hv"} << none << 0 << usage << "";
+    QTest::newRow("-vh") << QStringList{"-vh"} << none << 0 << version << "";
+    QTest::newRow("help after a folder") << QStringList{"{tmp}", "--help"} << none << 0 << usage << "";
+
+    // A misuse is said in one line, with the way to the help rather than the whole usage.
+    const auto misuse = [](const QString &problem) {
+        return QStringLiteral("tallyo: ") + problem + QStringLiteral("\nTry 'tallyo --help' for more information.\n");
     };
-    QTest::newRow("unknown long") << QStringList{"--bogus"} << none << 2 << "" << unknown("--bogus");
-    QTest::newRow("unknown short") << QStringList{"-x"} << none << 2 << "" << unknown("-x");
-    QTest::newRow("unknown after a folder") << QStringList{"{tmp}", "--bogus"} << none << 2 << "" << unknown("--bogus");
-    QTest::newRow("Qt's -reverse") << QStringList{"-reverse"} << none << 2 << "" << unknown("-reverse");
-    QTest::newRow("Qt's -style") << QStringList{"-style", "windows"} << none << 2 << "" << unknown("-style");
+    QTest::newRow("unknown long") << QStringList{"--bogus"} << none << 2 << ""
+                                  << misuse(QStringLiteral("unrecognized option '--bogus'"));
+    QTest::newRow("unknown short") << QStringList{"-x"} << none << 2 << ""
+                                   << misuse(QStringLiteral("invalid option -- 'x'"));
+    QTest::newRow("unknown in a group") << QStringList{"-xh"} << none << 2 << ""
+                                        << misuse(QStringLiteral("invalid option -- 'x'"));
+    QTest::newRow("unknown after a folder") << QStringList{"{tmp}", "--bogus"} << none << 2 << ""
+                                            << misuse(QStringLiteral("unrecognized option '--bogus'"));
+    QTest::newRow("an argument to --help") << QStringList{"--he=1"} << none << 2 << ""
+                                           << misuse(QStringLiteral("option '--help' doesn't allow an argument"));
+    // Qt's own options are unknown ones here: they never reach Qt.
+    QTest::newRow("Qt's -reverse") << QStringList{"-reverse"} << none << 2 << ""
+                                   << misuse(QStringLiteral("invalid option -- 'r'"));
+    QTest::newRow("Qt's -style") << QStringList{"-style", "windows"} << none << 2 << ""
+                                 << misuse(QStringLiteral("invalid option -- 's'"));
     // Were -platform offscreen taken by Qt, the program would start and never end here.
-    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << none << 2 << "" << unknown("-platform");
+    QTest::newRow("Qt's -platform") << QStringList{"-platform", "offscreen"} << none << 2 << ""
+                                    << misuse(QStringLiteral("invalid option -- 'p'"));
     QTest::newRow("two folders") << QStringList{"{tmp}", "{tmp}"} << none << 2 << ""
-                                 << "tallyo: 2 folders given, one at most\n" + usage;
+                                 << misuse(QStringLiteral("2 folders given, one at most"));
 
     // Refused before the display is looked for: the message is the folder's, not the display's.
     QTest::newRow("folder not there") << QStringList{"{tmp}/gone"} << none << 1 << ""
@@ -176,6 +196,26 @@ void TestCommandLine::startsInFolder()
     program.kill();
     program.waitForFinished();
     QCOMPARE(workingFolder, QDir(m_folder.pathText() + QLatin1Char('/') + expected).canonicalPath());
+}
+
+void TestCommandLine::refusedWriteIsReported_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--help") << "--help";
+    QTest::newRow("--version") << "--version";
+}
+
+void TestCommandLine::refusedWriteIsReported()
+{
+    QFETCH(QString, option);
+    // A full device takes nothing: the answer is lost, and the program says so.
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(TALLYO_PROGRAM), {option});
+    QVERIFY(program.waitForFinished(60 * 1000));
+    QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(program.readAllStandardError(), QByteArray("tallyo: write error: No space left on device\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 class TestDesktopFile : public QObject
 {
@@ -20,8 +21,13 @@ private slots:
     void initTestCase();
     void validates();
     void entryStartsTheInstalledProgram();
+    void neverOpensFolders_data();
+    void neverOpensFolders();
+    void offeredInAFoldersMenu();
     void iconInTheTheme_data();
     void iconInTheTheme();
+    void scalableIconInTheTheme();
+    void manualPageNamesEveryKey();
 
 private:
     static QHash<QString, QString> desktopEntry(const QString &path);
@@ -93,9 +99,87 @@ void TestDesktopFile::entryStartsTheInstalledProgram()
     QVERIFY2(program.isFile() && program.isExecutable(), qPrintable(program.filePath()));
     const QStringList categories = m_entry.value(QStringLiteral("Categories")).split(QLatin1Char(';'));
     QVERIFY(categories.contains(QStringLiteral("Utility")));
-    // "Open with Tallyo" on a folder.
-    const QStringList types = m_entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'));
-    QVERIFY(types.contains(QStringLiteral("inode/directory")));
+    // Listed among the programs a folder can be opened with ("Open with other application").
+    QVERIFY(!m_entry.contains(QStringLiteral("NoDisplay")) && !m_entry.contains(QStringLiteral("Hidden")));
+}
+
+void TestDesktopFile::neverOpensFolders_data()
+{
+    QTest::addColumn<QString>("fileManager"); // the desktop file id of a file manager beside; none alone
+    QTest::newRow("alone") << QString();
+    // The lookups take the first entry that names the type, in the order of the ids.
+    QTest::newRow("beside a file manager listed before it") << QStringLiteral("aaa-files.desktop");
+    QTest::newRow("beside a file manager listed after it") << QStringLiteral("zzz-files.desktop");
+}
+
+void TestDesktopFile::neverOpensFolders()
+{
+    QFETCH(QString, fileManager);
+    for (const char *program : {"xdg-mime", "update-desktop-database", "gio"}) {
+        if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (packages xdg-utils, desktop-file-utils, "
+                                            "libglib2.0-bin)")
+                                 .arg(QLatin1String(program))));
+    }
+    // A clean system: nobody's choices, only the installed entries, the file manager's as a
+    // distribution installs it.
+    QTemporaryDir clean;
+    QVERIFY(clean.isValid());
+    const QDir root(clean.path());
+    for (const char *folder : {"home", "config", "etc", "data", "system/applications"})
+        QVERIFY(root.mkpath(QLatin1String(folder)));
+    if (!fileManager.isEmpty()) {
+        // Its program must be there, or the lookups pass over it.
+        QFile entry(root.filePath(QStringLiteral("system/applications/") + fileManager));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Files\nExec=true %U\nMimeType=inode/directory;\n");
+    }
+    const QStringList dataDirs = {m_prefix.filePath(QStringLiteral("share")), root.filePath(QStringLiteral("system"))};
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), root.filePath(QStringLiteral("etc")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), dataDirs.join(QLatin1Char(':')));
+    const auto run = [&](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        if (!process.waitForFinished(60 * 1000) || process.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("(%1 did not finish)").arg(program);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    // What a package's trigger does after the install.
+    for (const QString &dir : dataDirs)
+        run(QStringLiteral("update-desktop-database"), {dir + QStringLiteral("/applications")});
+    QVERIFY(QFile::exists(dataDirs.constFirst() + QStringLiteral("/applications/mimeinfo.cache")));
+
+    // xdg-mime as scripts and desktops without their own lookup ask, gio as GTK file managers do.
+    QCOMPARE(run(QStringLiteral("xdg-mime"),
+                 {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")}),
+             fileManager);
+    const QString gio = run(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("inode/directory")});
+    QVERIFY2(!gio.contains(QLatin1String("tallyo")), qPrintable(gio));
+    if (!fileManager.isEmpty())
+        QVERIFY2(gio.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(": ") + fileManager), qPrintable(gio));
+}
+
+void TestDesktopFile::offeredInAFoldersMenu()
+{
+    // Dolphin's context menu of a folder: an action that opens the folder in the installed program.
+    const QHash<QString, QString> menu =
+        desktopEntry(installed(QStringLiteral("share/kio/servicemenus/tallyo.desktop")));
+    QCOMPARE(menu.value(QStringLiteral("Type")), QStringLiteral("Service"));
+    QCOMPARE(menu.value(QStringLiteral("MimeType")), QStringLiteral("inode/directory;"));
+    QCOMPARE(menu.value(QStringLiteral("Actions")), QStringLiteral("tallyo;"));
+    QFile file(installed(QStringLiteral("share/kio/servicemenus/tallyo.desktop")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("[Desktop Action tallyo]\n"));
+    QVERIFY(text.contains("\nExec=" + m_entry.value(QStringLiteral("Exec")).toUtf8() + '\n'));
 }
 
 void TestDesktopFile::iconInTheTheme_data()
@@ -123,6 +207,59 @@ void TestDesktopFile::iconInTheTheme()
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
     QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
+}
+
+void TestDesktopFile::scalableIconInTheTheme()
+{
+    // For the sizes between and beyond the pictures: a square SVG of the same pencil, its pieces
+    // outlined and filled.
+    QFile file(installed(
+        QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(m_entry.value(QStringLiteral("Icon")))));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QXmlStreamReader svg(&file);
+    QVERIFY(svg.readNextStartElement());
+    QCOMPARE(svg.name().toString(), QStringLiteral("svg"));
+    QCOMPARE(svg.namespaceUri().toString(), QStringLiteral("http://www.w3.org/2000/svg"));
+    QCOMPARE(svg.attributes().value(QLatin1String("viewBox")).toString(), QStringLiteral("0 0 32 32"));
+    int filled = 0;
+    while (!svg.atEnd()) {
+        if (svg.readNext() == QXmlStreamReader::StartElement && svg.name() == QLatin1String("polygon") &&
+            svg.attributes().value(QLatin1String("fill")).startsWith(QLatin1Char('#')))
+            ++filled;
+    }
+    QVERIFY2(!svg.hasError(), qPrintable(svg.errorString()));
+    QVERIFY(filled >= 4);
+}
+
+void TestDesktopFile::manualPageNamesEveryKey()
+{
+    // Every key of the README's table of keys is in the manual page's KEYS.
+    QFile readme(QStringLiteral(TALLYO_SOURCE_DIR "/README.md"));
+    QFile manual(QStringLiteral(TALLYO_SOURCE_DIR "/data/tallyo.1"));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text) && manual.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString table = QString::fromUtf8(readme.readAll())
+                              .section(QStringLiteral("\n## Keys\n"), 1)
+                              .section(QStringLiteral("\n## "), 0, 0);
+    const QString keys = QString::fromUtf8(manual.readAll())
+                             .section(QStringLiteral("\n.SH KEYS\n"), 1)
+                             .section(QStringLiteral("\n.SH "), 0, 0);
+    QVERIFY(!keys.isEmpty());
+    QStringList listed;
+    for (const QString &row : table.split(QLatin1Char('\n'))) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        if (cells.size() < 4 || cells.at(1).trimmed() == QLatin1String("Key") ||
+            cells.at(1).contains(QLatin1String("---")))
+            continue;
+        for (const QString &key : cells.at(1).split(QLatin1Char(',')))
+            listed.append(key.trimmed());
+    }
+    QVERIFY(listed.size() > 10);
+    QStringList missing;
+    for (const QString &key : listed) {
+        if (!keys.contains(key))
+            missing.append(key);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(TestDesktopFile)

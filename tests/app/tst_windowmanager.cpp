@@ -25,14 +25,40 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <sys/prctl.h>
 #include <xcb/xcb.h>
 
 namespace {
 
+// The screen in the windows' own units; the display has as many device pixels per unit as the
+// scale (TALLYO_TEST_SCALE, 1 unless given). Frames are drawn, and measured here, in device pixels.
 constexpr QSize ScreenSize(1024, 768);
+
+qreal scale()
+{
+    static const qreal value = qEnvironmentVariable("TALLYO_TEST_SCALE", QStringLiteral("1")).toDouble();
+    return value;
+}
+
+QSize devicePixels(const QSize &size)
+{
+    return (QSizeF(size) * scale()).toSize();
+}
+
+// A place worked out in the windows' units lands within this many device pixels of the exact one.
+int tolerance()
+{
+    return scale() == 1 ? 0 : int(std::ceil(scale()));
+}
+
+bool near(const QPoint &a, const QPoint &b)
+{
+    return std::abs(a.x() - b.x()) <= tolerance() && std::abs(a.y() - b.y()) <= tolerance();
+}
 
 QString run(const QString &program, const QStringList &arguments)
 {
@@ -72,10 +98,11 @@ private:
             if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
                 return QStringLiteral("%1 is not installed (tools/install-deps installs it)").arg(program);
         }
-        m_xvfb.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("%1x%2x24").arg(ScreenSize.width()).arg(ScreenSize.height()),
-                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb.start(
+            QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+             QStringLiteral("%1x%2x24").arg(devicePixels(ScreenSize).width()).arg(devicePixels(ScreenSize).height()),
+             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QByteArray number;
         const QDeadlineTimer deadline(10000);
         while (!number.contains('\n') && m_xvfb.waitForReadyRead(int(deadline.remainingTime())))
@@ -159,7 +186,8 @@ QRect outerBox(const QWidget *window, QMargins *frame = nullptr)
 
 QPoint centredTopLeft(const QRect &outer)
 {
-    return {(ScreenSize.width() - outer.width()) / 2, (ScreenSize.height() - outer.height()) / 2};
+    const QSize screen = devicePixels(ScreenSize);
+    return {(screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2};
 }
 
 QString describe(const QRect &outer)
@@ -188,6 +216,7 @@ private slots:
     void cleanup();
     void splashIsASplashWindow();
     void mainWindowAndDialogFramedAndCentred();
+    void splashGoesOnceTheMainWindowIsMapped();
     void placedBeforeItAppears();
     void answersThePingDuringARun();
 
@@ -235,7 +264,7 @@ void TestWindowManager::verifyFramedAndCentred(const QWidget *window, QRect *cli
     QMargins frame;
     QRect outer;
     QTRY_VERIFY2((outer = outerBox(window, &frame)).isValid() && frame.top() > frame.left() &&
-                     outer.topLeft() == centredTopLeft(outer),
+                     near(outer.topLeft(), centredTopLeft(outer)),
                  qPrintable(describe(outer)));
     if (client)
         *client = outer.marginsRemoved(frame);
@@ -273,8 +302,8 @@ void TestWindowManager::splashIsASplashWindow()
     QMargins frame;
     const QRect outer = outerBox(splash, &frame);
     QCOMPARE(frame, QMargins());
-    QCOMPARE(outer.size(), QSize(298, 196));
-    QVERIFY2(outer.topLeft() == centredTopLeft(outer), qPrintable(describe(outer)));
+    QCOMPARE(outer.size(), devicePixels(QSize(298, 196)));
+    QVERIFY2(near(outer.topLeft(), centredTopLeft(outer)), qPrintable(describe(outer)));
     delete splash;
 }
 
@@ -292,7 +321,10 @@ void TestWindowManager::mainWindowAndDialogFramedAndCentred()
     verifyAsksForNoBoxes(main);
     if (QTest::currentTestFailed())
         return;
-    QVERIFY(xProperty(main, "_NET_WM_ICON").contains(QLatin1String("Icon (16 x 16)")));
+    // At 16 x 16 on a screen of 1x; in device pixels, a size of its own, on another.
+    const QString iconSize = scale() == 1 ? QStringLiteral("16 x 16") : QStringLiteral("\\d+ x \\d+");
+    QVERIFY(
+        xProperty(main, "_NET_WM_ICON").contains(QRegularExpression(QStringLiteral("Icon \\(%1\\)").arg(iconSize))));
 
     // The dialog at its first opening and at a later one.
     UiDriver::doubleClickRow(main->NameList, 0);
@@ -313,6 +345,52 @@ void TestWindowManager::mainWindowAndDialogFramedAndCentred()
     }
 }
 
+void TestWindowManager::splashGoesOnceTheMainWindowIsMapped()
+{
+    // The manager maps the main window in its own time, after the program asked; whenever the
+    // splash goes, the main window is on the screen already.
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    const auto mapState = [x11](const QWidget *window) {
+        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(
+            x11->connection(), xcb_get_window_attributes(x11->connection(), xcb_window_t(window->winId())), nullptr);
+        const int state = reply ? reply->map_state : -1;
+        free(reply);
+        return state;
+    };
+    for (int start = 0; start < 5; ++start) {
+        QPointer<Form1> splash = new Form1;
+        splash->Form_Load();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+        QPointer<QWidget> main;
+        int mainWhenTheSplashWent = -1;
+        struct HideWatch : QObject
+        {
+            std::function<void()> onHide;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    onHide();
+                return false;
+            }
+        } watch;
+        watch.onHide = [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == u"SelectForm")
+                    main = widget;
+            }
+            if (main)
+                mainWhenTheSplashWent = mapState(main);
+        };
+        splash->installEventFilter(&watch);
+        splash->Timer1->start(0);
+        QTRY_VERIFY(splash.isNull());
+        QVERIFY(main);
+        QCOMPARE(mainWhenTheSplashWent, int(XCB_MAP_STATE_VIEWABLE));
+        delete main;
+    }
+}
+
 void TestWindowManager::placedBeforeItAppears()
 {
     // openbox tells the frame it will draw before the window is mapped: the window appears where
@@ -323,7 +401,12 @@ void TestWindowManager::placedBeforeItAppears()
     form->show();
     QRect shown;
     verifyFramedAndCentred(form, &shown);
-    QCOMPARE(shown, placed);
+    QVERIFY2(near(shown.topLeft(), (QPointF(placed.topLeft()) * scale()).toPoint()),
+             qPrintable(QStringLiteral("shown at (%1, %2), placed at (%3, %4) in the window's units")
+                            .arg(shown.x())
+                            .arg(shown.y())
+                            .arg(placed.x())
+                            .arg(placed.y())));
     delete form;
 }
 
@@ -404,6 +487,7 @@ void TestWindowManager::answersThePingDuringARun()
     });
     poll.start(1);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form || !form->runInHand(), 20000);
     xcb_disconnect(connection);
 
     QVERIFY(sent);
@@ -419,6 +503,7 @@ int main(int argc, char *argv[])
     WindowManagerDisplay display;
     const QString skipReason = display.start();
     qputenv("QT_QPA_PLATFORM", skipReason.isEmpty() ? "xcb" : "offscreen");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale()));
     QApplication app(argc, argv);
     TestWindowManager test(skipReason);
     return QTest::qExec(&test, argc, argv);

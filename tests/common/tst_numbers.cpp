@@ -4,6 +4,9 @@
 
 #include "warnings.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cfloat>
@@ -26,6 +29,10 @@ private slots:
     void roundToInteger();
     void numberDisplayText_data();
     void numberDisplayText();
+    void exactNumbers_data();
+    void exactNumbers();
+    void numberAfterSteps_data();
+    void numberAfterSteps();
 };
 
 void TestNumbers::textToNumber_data()
@@ -68,6 +75,10 @@ void TestNumbers::textToNumber()
     const double value = TextToNumber(text);
     QVERIFY2(value == expected, qPrintable(QString::number(value, 'g', 17)));
     QCOMPARE(std::signbit(value), std::signbit(expected));
+    // The exact reading is the same number.
+    const std::optional<ExactNumber> exact = TextToExactNumber(text);
+    QVERIFY(exact);
+    QCOMPARE(double(exact->units) / std::pow(10.0, exact->scale), expected);
 }
 
 void TestNumbers::textToNumberClampsHugeDigitStrings_data()
@@ -95,15 +106,35 @@ void TestNumbers::textToNumberClampsHugeDigitStrings()
 
 void TestNumbers::textToNumberIgnoresTheLocale()
 {
-    // A locale with a decimal comma must not change what "." means.
+    // A locale with a decimal comma must not change what "." means. It is made for this test
+    // alone, in a temporary folder that LOCPATH points the C library to: the system's locales stay
+    // as they are.
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QProcess localedef;
+    localedef.setProcessChannelMode(QProcess::MergedChannels);
+    localedef.start(QStringLiteral("localedef"),
+                    {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                     locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+    if (!localedef.waitForFinished(2 * 60 * 1000) || localedef.exitStatus() != QProcess::NormalExit ||
+        localedef.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("localedef cannot make de_DE.UTF-8 (package locales): ") +
+                         QString::fromLocal8Bit(localedef.readAll())));
+    const QByteArray savedPath = qgetenv("LOCPATH");
+    const bool hadPath = qEnvironmentVariableIsSet("LOCPATH");
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
     const char *previous = std::setlocale(LC_NUMERIC, nullptr);
     const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-        QSKIP("no locale with a decimal comma installed (tools/install-deps makes de_DE.UTF-8)");
+    const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     const QByteArray point(std::localeconv()->decimal_point);
     const double value = TextToNumber(u"2.5");
     const QString text = NumberDisplayText(2.5);
     std::setlocale(LC_NUMERIC, saved.constData());
+    if (hadPath)
+        qputenv("LOCPATH", savedPath);
+    else
+        qunsetenv("LOCPATH");
+    QVERIFY(set);
     QCOMPARE(point, QByteArray(","));
     QCOMPARE(value, 2.5);
     QCOMPARE(text, QStringLiteral(" 2.5"));
@@ -166,7 +197,8 @@ void TestNumbers::numberDisplayText_data()
     QTest::newRow("rounding carries past the point") << 0.9999999999999999 << " 1";
     QTest::newRow("fifteen digits whole") << 999999999999999.0 << " 999999999999999";
     QTest::newRow("10^15 without exponent") << 1e15 << " 1000000000000000";
-    QTest::newRow("large: 15 digits then zeros") << 1234567890123456789.0 << " 1234567890123460000";
+    QTest::newRow("whole past 10^15, every digit") << 1000000000000001.0 << " 1000000000000001";
+    QTest::newRow("whole below 2^64, every digit") << 1234567890123456789.0 << " 1234567890123456768";
     QTest::newRow("large negative") << -2e20 << "-200000000000000000000";
     QTest::newRow("small without exponent") << 1e-20 << " .00000000000000000001";
     QTest::newRow("small negative") << -1.5e-7 << "-.00000015";
@@ -178,6 +210,105 @@ void TestNumbers::numberDisplayText()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(NumberDisplayText(value), expected);
+}
+
+void TestNumbers::exactNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // empty: cannot be held exactly
+    QTest::addColumn<qint64>("rounded");
+
+    QTest::newRow("leading zeros") << "0001"
+                                   << " 1" << qint64(1);
+    QTest::newRow("no number") << "abc"
+                               << " 0" << qint64(0);
+    QTest::newRow("minus zero is plain zero") << "-0.000"
+                                              << " 0" << qint64(0);
+    QTest::newRow("stops at a letter") << "12abc"
+                                       << " 12" << qint64(12);
+    QTest::newRow("zeros ending the fraction") << "7.500"
+                                               << " 7.5" << qint64(8);
+    QTest::newRow("point without fraction is whole") << "7."
+                                                     << " 7" << qint64(7);
+    QTest::newRow("half to even, down") << "2.5"
+                                        << " 2.5" << qint64(2);
+    QTest::newRow("half to even, negative") << "-1.5"
+                                            << "-1.5" << qint64(-2);
+    QTest::newRow("just above half") << "2.500000000000000001"
+                                     << " 2.500000000000000001" << qint64(3);
+    QTest::newRow("no zero before the point") << "-0.05"
+                                              << "-.05" << qint64(0);
+    QTest::newRow("past 10^15, exact") << "1000000000000001"
+                                       << " 1000000000000001" << qint64(1000000000000001);
+    QTest::newRow("past 2^53, exact") << "9007199254740993"
+                                      << " 9007199254740993" << qint64(9007199254740993);
+    QTest::newRow("largest 64-bit number") << "9223372036854775807"
+                                           << " 9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("lowest 64-bit number") << "-9223372036854775808"
+                                          << "-9223372036854775808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("zeros before 1 are not huge") << QString(400, u'0') + "1"
+                                                 << " 1" << qint64(1);
+    QTest::newRow("one past the largest") << "9223372036854775808"
+                                          << "" << qint64(0);
+    QTest::newRow("one below the lowest") << "-9223372036854775809"
+                                          << "" << qint64(0);
+    QTest::newRow("19 decimals") << ".0000000000000000001"
+                                 << "" << qint64(0);
+    QTest::newRow("400 digits") << QStringLiteral("1") + QString(400, u'0') << "" << qint64(0);
+}
+
+void TestNumbers::exactNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(qint64, rounded);
+    const std::optional<ExactNumber> number = TextToExactNumber(text);
+    QCOMPARE(number.has_value(), !shown.isEmpty());
+    if (number) {
+        QCOMPARE(NumberDisplayText(*number), shown);
+        QCOMPARE(RoundToInteger(*number), rounded);
+    }
+}
+
+void TestNumbers::numberAfterSteps_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<qint64>("steps");
+    QTest::addColumn<QString>("shown"); // empty: does not fit
+
+    QTest::newRow("tenths in decimal") << "0.1"
+                                       << "0.2" << qint64(1) << " .3";
+    QTest::newRow("a million tenths") << "0"
+                                      << "0.1" << qint64(1000000) << " 100000";
+    QTest::newRow("finer scale written as needed") << "1.5"
+                                                   << "0.5" << qint64(1) << " 2";
+    QTest::newRow("back one step") << "1"
+                                   << "1" << qint64(-1) << " 0";
+    QTest::newRow("up to the largest") << "9223372036854775000"
+                                       << "1" << qint64(807) << " 9223372036854775807";
+    QTest::newRow("one past the largest") << "9223372036854775000"
+                                          << "1" << qint64(808) << "";
+    QTest::newRow("down to the lowest") << "0"
+                                        << "-1" << std::numeric_limits<qint64>::max() << "-9223372036854775807";
+    QTest::newRow("a product past 64 bits, a sum within")
+        << "-9223372036854775807"
+        << "4611686018427387904" << qint64(3) << " 4611686018427387905";
+    QTest::newRow("a fraction too fine for the whole part") << "9223372036854776"
+                                                            << "0.001" << qint64(0) << "";
+}
+
+void TestNumbers::numberAfterSteps()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, step);
+    QFETCH(qint64, steps);
+    QFETCH(QString, shown);
+    const std::optional<ExactNumber> number =
+        NumberAfterSteps(*TextToExactNumber(start), *TextToExactNumber(step), steps);
+    QCOMPARE(number.has_value(), !shown.isEmpty());
+    if (number)
+        QCOMPARE(NumberDisplayText(*number), shown);
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

@@ -2,7 +2,7 @@
 // then reported as failed, links and the no-replace flag refused, a folder's sync that fails, a
 // daemon that dies in the middle of a run. Whatever the volume does, every file is there once
 // afterwards, under its old or its new name, with its own content.
-#include "fusemount.h"
+#include "lyingvolume.h"
 #include "renamerun.h"
 #include "tempfolder.h"
 #include "warnings.h"
@@ -40,74 +40,44 @@ Files after(int renamed, bool moved = false, bool emptyLeft = false)
 
 } // namespace
 
+#ifndef TALLYO_LYINGFS
+#define TALLYO_LYINGFS ""
+#endif
+
 class TestLyingVolume : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase() { m_volume.stop(); }
+    void initTestCase() { m_skip = m_volume.mount(TALLYO_LYINGFS); }
+    void cleanupTestCase() { m_volume.unmount(); }
     void init();
     void run_data();
     void run();
     void daemonDiesMidRun(); // last: the volume is gone after it
 
 private:
-    // Writes the control files, makes the three files in a fresh folder of the volume, runs.
+    // Sets the volume's controls, makes the three files in a fresh folder of it, and runs there.
     RenameOutcome runOn(const Controls &controls);
 
-    TempFolder m_work;
-    QByteArray m_backing, m_mount, m_control, m_case;
-    FuseMount m_volume;
+    LyingVolume m_volume;
     QString m_skip;
 };
-
-void TestLyingVolume::initTestCase()
-{
-#ifndef TALLYO_LYINGFS
-    m_skip = fuseUnusable(false);
-#else
-    if (!(m_skip = fuseUnusable(true)).isEmpty())
-        return;
-    m_backing = m_work.makeFolder("backing");
-    m_mount = m_work.makeFolder("volume");
-    m_control = m_work.makeFolder("control");
-    m_skip = m_volume.start(QStringLiteral(TALLYO_LYINGFS),
-                            {QFile::decodeName(m_backing), QFile::decodeName(m_mount), QFile::decodeName(m_control)},
-                            m_mount);
-#endif
-}
 
 void TestLyingVolume::init()
 {
     failOnUnexpectedWarnings();
     if (!m_skip.isEmpty())
         QSKIP(qPrintable(m_skip));
-    QDir control(QFile::decodeName(m_control));
-    for (const QString &name : control.entryList(QDir::Files))
-        control.remove(name);
 }
 
 RenameOutcome TestLyingVolume::runOn(const Controls &controls)
 {
-    static int serial = 0;
-    const QByteArray name = "case" + QByteArray::number(++serial);
-    m_case = m_backing + '/' + name;
-    const QByteArray folder = m_mount + '/' + name;
-    QDir().mkpath(QFile::decodeName(folder));
+    const QByteArray folder = m_volume.makeCase(Three);
+    m_volume.setControls(controls);
     platform::Names names;
-    for (const auto &[file, content] : Three) {
-        QFile made(QFile::decodeName(folder + '/' + file));
-        if (!made.open(QIODevice::WriteOnly) || made.write(content) != content.size())
-            qFatal("cannot make %s on the volume", file.constData());
+    for (const auto &[file, content] : Three)
         names.append(file);
-    }
-    for (const QString &line : controls) {
-        QFile control(QFile::decodeName(m_control) + u'/' + line.section(u'=', 0, 0));
-        if (!control.open(QIODevice::WriteOnly))
-            qFatal("cannot write the control file %s", qPrintable(line));
-        control.write(line.section(u'=', 1).toUtf8());
-    }
     return runRenames(folder, names,
                       {QStringLiteral("UNTITLED"), QStringLiteral("0001"), QStringLiteral("1"), QStringLiteral("*")});
 }
@@ -125,7 +95,8 @@ void TestLyingVolume::run_data()
         << Controls{QStringLiteral("lie-rename=5 f2.TXT")} << unproven << after(1, true);
     QTest::newRow("no-replace: rename carried out, reported EEXIST")
         << Controls{QStringLiteral("lie-rename=17 f2.TXT")} << unproven << after(1, true);
-    QTest::newRow("no-replace: rename not carried out, EIO") << Controls{QStringLiteral("fail-rename=5 f2.TXT")} << 57 << after(1);
+    QTest::newRow("no-replace: rename not carried out, EIO")
+        << Controls{QStringLiteral("fail-rename=5 f2.TXT")} << 57 << after(1);
 
     QTest::newRow("link-unlink: link carried out, reported EIO")
         << Controls{linkPath, QStringLiteral("lie-link=5 f2.TXT")} << 57 << after(1);
@@ -155,7 +126,8 @@ void TestLyingVolume::run_data()
     for (const auto &[path, controls] : {std::pair{"no-replace", Controls{}},
                                          {"link-unlink", Controls{linkPath}},
                                          {"placeholder", Controls{linkPath, placeholderPath}}}) {
-        QTest::addRow("%s: sync fails, EIO", path) << (controls + Controls{QStringLiteral("fail-fsyncdir=5")}) << 57 << after(3);
+        QTest::addRow("%s: sync fails, EIO", path)
+            << (controls + Controls{QStringLiteral("fail-fsyncdir=5")}) << 57 << after(3);
         QTest::addRow("%s: sync impossible, EINVAL", path)
             << (controls + Controls{QStringLiteral("fail-fsyncdir=22")}) << 0 << after(3);
         QTest::addRow("%s: clean run", path) << controls << 0 << after(3);
@@ -177,7 +149,7 @@ void TestLyingVolume::run()
     }
     if (number == 75)
         QVERIFY2(outcome.error.description.contains(u"UNTITLED0002.TXT"), qPrintable(outcome.error.description));
-    QCOMPARE(TempFolder::filesIn(m_case), files);
+    QCOMPARE(TempFolder::filesIn(m_volume.caseBacking()), files);
 }
 
 void TestLyingVolume::daemonDiesMidRun()
@@ -187,7 +159,7 @@ void TestLyingVolume::daemonDiesMidRun()
     QVERIFY2(outcome.error.osError == ECONNABORTED || outcome.error.osError == ENOTCONN,
              qPrintable(outcome.error.description));
     QCOMPARE(outcome.failedIndex, 1);
-    QCOMPARE(TempFolder::filesIn(m_case), after(1));
+    QCOMPARE(TempFolder::filesIn(m_volume.caseBacking()), after(1));
 }
 
 QTEST_GUILESS_MAIN(TestLyingVolume)

@@ -15,6 +15,8 @@ private slots:
     void init() { failOnUnexpectedWarnings(); }
     void numberTexts_data();
     void numberTexts();
+    void numbersOutOfRange_data();
+    void numbersOutOfRange();
     void padNumber_data();
     void padNumber();
     void extractExtension_data();
@@ -70,15 +72,32 @@ void TestTargetNames::numberTexts_data()
                                                       << "1" << QStringList{" 1", "02", "03"};
     QTest::newRow("1.0 kept as first text") << "1.0"
                                             << "1" << QStringList{"1.0", "002", "003"};
-    QTest::newRow("tenths added up at 15 digits, width never shrinks")
+    QTest::newRow("tenths counted exactly, width never shrinks")
         << "1"
         << "0.1" << QStringList{"1", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9", "002"};
     QTest::newRow("width counts characters, not UTF-16 units")
         << QString::fromUtf8("\U0001F600") << "1" << QStringList{QString::fromUtf8("\U0001F600"), "1", "2"};
 
-    const QString huge = QStringLiteral("1") + QString(400, u'0');
-    const QString largest = QString(92, u'0') + QStringLiteral("179769313486232") + QString(294, u'0');
-    QTest::newRow("huge start and increment stay finite") << huge << huge << QStringList{huge, largest, largest};
+    QTest::newRow("past 10^15, every digit")
+        << "1000000000000001"
+        << "1" << QStringList{"1000000000000001", "1000000000000002", "1000000000000003"};
+    QTest::newRow("past 2^53, every digit")
+        << "9007199254740993"
+        << "2" << QStringList{"9007199254740993", "9007199254740995", "9007199254740997"};
+    QTest::newRow("up to the largest 64-bit number")
+        << "9223372036854775805"
+        << "1" << QStringList{"9223372036854775805", "9223372036854775806", "9223372036854775807"};
+    QTest::newRow("down to the lowest 64-bit number")
+        << "-9223372036854775806"
+        << "-1" << QStringList{"-9223372036854775806", "09223372036854775807", "09223372036854775808"};
+    QTest::newRow("tenths in decimal, not binary") << "0.1"
+                                                   << "0.2" << QStringList{"0.1", "0.3", "0.5", "0.7", "0.9", "1.1"};
+    QTest::newRow("a fraction past 10^15")
+        << "1000000000000000.5"
+        << "0.25"
+        << QStringList{"1000000000000000.5", "1000000000000000.75", "0001000000000000001", "1000000000000001.25"};
+    QTest::newRow("zeros ending a fraction count as typed, not after") << "1.50"
+                                                                       << "0.50" << QStringList{"1.50", "0002", "02.5"};
 }
 
 void TestTargetNames::numberTexts()
@@ -87,43 +106,90 @@ void TestTargetNames::numberTexts()
     QFETCH(QString, increment);
     QFETCH(QStringList, expected);
 
-    NumberSequence sequence(start, increment);
-    QStringList texts;
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        texts << QFile::decodeName(sequence.bytes());
+    NumberSequence sequence(start, increment, expected.size());
+    QVERIFY(sequence.inRange());
+    QStringList texts{QFile::decodeName(sequence.bytes())};
+    for (qsizetype i = 1; i < expected.size(); ++i) {
         sequence.advance();
+        texts << QFile::decodeName(sequence.bytes());
     }
     QCOMPARE(texts, expected);
 }
 
+void TestTargetNames::numbersOutOfRange_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("increment");
+    QTest::addColumn<int>("fitting");
+
+    QTest::newRow("one past the largest 64-bit number") << "9223372036854775806"
+                                                        << "1" << 2;
+    QTest::newRow("one below the lowest 64-bit number") << "-9223372036854775807"
+                                                        << "-1" << 2;
+    QTest::newRow("a start beyond 64 bits") << "9223372036854775808"
+                                            << "0" << 0;
+    QTest::newRow("400 digits") << QStringLiteral("1") + QString(400, u'0') << "1" << 0;
+    QTest::newRow("an increment beyond 64 bits") << "1"
+                                                 << "99999999999999999999" << 0;
+    QTest::newRow("more decimals than can be counted") << "1"
+                                                       << "0.0000000000000000001" << 0;
+    QTest::newRow("a fraction too fine for its whole part") << "9223372036854776"
+                                                            << "0.001" << 1;
+}
+
+void TestTargetNames::numbersOutOfRange()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, increment);
+    QFETCH(int, fitting);
+    if (fitting > 0)
+        QVERIFY(NumberSequence(start, increment, fitting).inRange());
+    QVERIFY(!NumberSequence(start, increment, fitting + 1).inRange());
+}
+
 void TestTargetNames::padNumber_data()
 {
-    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("previous");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("negative padded without sign") << -1.0 << "0000"
+    QTest::newRow("negative padded without sign") << "-1"
+                                                  << "0000"
                                                   << "0001";
-    QTest::newRow("longer than the width, unpadded") << 12345.0 << "0001"
+    QTest::newRow("longer than the width, unpadded") << "12345"
+                                                     << "0001"
                                                      << "12345";
-    QTest::newRow("as long as the width") << 1234.0 << "0001"
+    QTest::newRow("as long as the width") << "1234"
+                                          << "0001"
                                           << "1234";
-    QTest::newRow("zero") << 0.0 << "000"
+    QTest::newRow("zero") << "0"
+                          << "000"
                           << "000";
-    QTest::newRow("fraction without zero before the point") << 0.5 << "0001"
+    QTest::newRow("fraction without zero before the point") << "0.5"
+                                                            << "0001"
                                                             << "00.5";
-    QTest::newRow("empty previous") << 7.0 << ""
+    QTest::newRow("empty previous") << "7"
+                                    << ""
                                     << "7";
-    QTest::newRow("previous of any characters sets the width") << 7.0 << "abc"
+    QTest::newRow("previous of any characters sets the width") << "7"
+                                                               << "abc"
                                                                << "007";
+    QTest::newRow("lowest 64-bit number") << "-9223372036854775808"
+                                          << "0"
+                                          << "9223372036854775808";
+    QTest::newRow("finest fraction") << "-0.000000000000000001"
+                                     << "0"
+                                     << ".000000000000000001";
 }
 
 void TestTargetNames::padNumber()
 {
-    QFETCH(double, number);
+    QFETCH(QString, number);
     QFETCH(QString, previous);
     QFETCH(QString, expected);
-    QCOMPARE(PadNumber(number, previous), expected);
+    const std::optional<ExactNumber> exact = TextToExactNumber(number);
+    QVERIFY(exact);
+    QCOMPARE(PadNumber(*exact, previous), expected);
 }
 
 void TestTargetNames::extractExtension_data()

@@ -1,4 +1,5 @@
-// The order of the file and folder lists on names of any bytes: names separated by newlines.
+// The order of the file and folder lists, and the text shown for a name, on names of any bytes:
+// names separated by newlines.
 
 #include "filesystem.h"
 #include "fuzzcheck.h"
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QByteArrayView bytes : fuzzPieces(data, size, '\n', Most))
         names.push_back({bytes.toByteArray(), platform::decodedName(bytes)});
     const auto less = platform::naturalLess;
+
+    // A name's shown text gives back its bytes wherever they are UTF-8 (nothing was replaced).
+    for (const platform::Name &name : names) {
+        if (!name.text.contains(QChar::ReplacementCharacter))
+            FUZZ_CHECK(platform::encodedName(name.text) == name.bytes);
+    }
 
     // A strict weak order, and as the names are told apart by their bytes at the last, a total
     // one: equal only for the same bytes.

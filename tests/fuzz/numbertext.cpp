@@ -49,10 +49,10 @@ void checkDisplayText(double value)
     FUZZ_CHECK(text[0] == (value < 0 ? u'-' : u' '));
     checkDigits(QStringView(text).sliced(1));
 
-    // Read back, the text is the number: exactly for a whole number below 10^15, to the digits
+    // Read back, the text is the number: exactly for a whole number below 2^64, to the digits
     // written (15 at least) for any other; below the smallest normal double, reading may give 0.
     const double back = TextToNumber(text);
-    if (std::fabs(value) < 1e15 && std::floor(value) == value)
+    if (std::fabs(value) < 18446744073709551616.0 && std::floor(value) == value)
         FUZZ_CHECK(back == value);
     else
         FUZZ_CHECK(std::fabs(back - value) <= std::fabs(value) * 1e-14 + DBL_MIN);
@@ -63,27 +63,29 @@ void checkDisplayText(double value)
 }
 
 // A run's number texts: the start as typed, then digits (no sign), never shorter than the text
-// before, and for whole numbers the running number itself.
+// before, each the magnitude of start + k * increment counted exactly; a run whose numbers cannot
+// all be counted has no texts at all.
 void checkSequence(const QString &start, const QString &increment)
 {
-    NumberSequence sequence(start, increment);
+    constexpr int Files = 5;
+    NumberSequence sequence(start, increment, Files);
+    const std::optional<ExactNumber> first = TextToExactNumber(start), step = TextToExactNumber(increment);
+    FUZZ_CHECK(sequence.inRange() == (first && step && NumberAfterSteps(*first, *step, Files - 1)));
+    if (!sequence.inRange())
+        return;
     FUZZ_CHECK(sequence.bytes() == start.toUtf8());
-    const double first = TextToNumber(start), step = TextToNumber(increment);
-    const bool exact =
-        std::fabs(first) < 1e12 && std::fabs(step) < 1e12 && std::floor(first) == first && std::floor(step) == step;
-    double number = first;
-    qsizetype width =
-        start.size() - std::count_if(start.begin(), start.end(), [](QChar c) { return c.isLowSurrogate(); });
-    for (int k = 0; k < 4; ++k) {
+    QString previous = start;
+    for (int k = 1; k < Files; ++k) {
         sequence.advance();
-        number += step;
         const QString text = QString::fromLatin1(sequence.bytes());
-        FUZZ_CHECK(text.size() >= width);
-        FUZZ_CHECK(std::all_of(text.begin(), text.end(), [](QChar c) { return isDigit(c) || c == u'.'; }));
-        FUZZ_CHECK(text.count(u'.') <= 1);
-        if (exact)
-            FUZZ_CHECK(TextToNumber(text) == std::fabs(number));
-        width = text.size();
+        const ExactNumber number = *NumberAfterSteps(*first, *step, k);
+        FUZZ_CHECK(text == PadNumber(number, previous));
+        // Zeros, then the digits of the number's magnitude.
+        const QString digits = NumberDisplayText(number).sliced(1);
+        FUZZ_CHECK(text.endsWith(digits));
+        FUZZ_CHECK(std::all_of(text.begin(), text.end() - digits.size(), [](QChar c) { return c == u'0'; }));
+        checkDigits(digits);
+        previous = text;
     }
 }
 

@@ -38,6 +38,16 @@ void checkNumber(QStringView text)
 
     if (const std::optional<std::int64_t> rounded = RoundToInteger(value))
         FUZZ_CHECK(std::fabs(double(*rounded) - value) <= 0.5);
+
+    // Held exactly, it is the same number, and written out it reads back as itself.
+    if (const std::optional<ExactNumber> exact = TextToExactNumber(text)) {
+        FUZZ_CHECK(exact->scale >= 0 && exact->scale <= ExactNumber::MaxScale);
+        const double near = double(exact->units) / std::pow(10.0, exact->scale);
+        FUZZ_CHECK(std::fabs(near - value) <= std::fabs(value) * 1e-15);
+        const std::optional<ExactNumber> back = TextToExactNumber(NumberDisplayText(*exact));
+        FUZZ_CHECK(back && back->units == exact->units && back->scale == exact->scale);
+        FUZZ_CHECK(std::abs(double(RoundToInteger(*exact)) - near) <= 0.5 + std::fabs(near) * 1e-15);
+    }
 }
 
 } // namespace

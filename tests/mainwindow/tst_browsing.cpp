@@ -87,7 +87,6 @@ int TestBrowsing::dirRow(const QString &name) const
 void TestBrowsing::startsInTheStartFolder()
 {
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
-    QCOMPARE(m_form->NameList->folder(), m_folder.path());
     QCOMPARE(m_form->NameList->pattern(), QStringLiteral("*.*"));
     QCOMPARE(m_form->Drive1->currentVolume().mountPoint, platform::volumeOf(m_folder.path()).mountPoint);
     // Hidden files are left out; "*.*" lists names without a dot too.
@@ -140,7 +139,6 @@ void TestBrowsing::spaceInTheFolderList()
     QTest::keyClick(m_form->Dir1, Qt::Key_Space);
     QCOMPARE(os->count(FakeOs::Call::OpenFolder), 1);
     QCOMPARE(m_form->Dir1->path(), opened.isEmpty() ? m_folder.path() : m_folder.filePath(opened));
-    QCOMPARE(m_form->NameList->folder(), m_form->Dir1->path());
     if (opened.isEmpty())
         QVERIFY(sourceNames().contains("new.txt"));
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
@@ -241,7 +239,6 @@ void TestBrowsing::unreadableStartFolder()
     const QByteArray above = m_folder.path().left(m_folder.path().lastIndexOf('/'));
     UiDriver::doubleClickRow(m_form->Dir1, way.size() - 2);
     QCOMPARE(m_form->Dir1->path(), above);
-    QCOMPARE(m_form->NameList->folder(), above);
     QCOMPARE(MessageBox::shownCount() - before, 1);
 }
 
@@ -271,7 +268,6 @@ void TestBrowsing::failedDriveChange()
     QCOMPARE(MessageBox::last().text, DiskErrorMessage(76));
     // The lists keep the previous folder; the rename list is emptied.
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
-    QCOMPARE(m_form->NameList->folder(), m_folder.path());
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
     // The window stays usable: back to the volume of the start folder.
     QTest::keyClick(drives, Qt::Key_Up);
@@ -318,7 +314,6 @@ void TestBrowsing::driveFollowsTheFolder()
     fillRenameList();
     UiDriver::chooseEntry(drives, QStringLiteral("/"));
     QCOMPARE(m_form->Dir1->path(), m_folder.path());
-    QCOMPARE(m_form->NameList->folder(), m_folder.path());
     QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
     QCOMPARE(drives->currentVolume().mountPoint, QByteArray("/"));
 }

@@ -1,6 +1,7 @@
 // The footer help: every control explains itself when it takes the focus or the mouse passes.
 #include "mainwindowtest.h"
 
+#include "desktopinput.h"
 #include "dirlist.h"
 #include "drivelist.h"
 #include "filelist.h"
@@ -120,6 +121,11 @@ void TestFooter::bindings_data()
                                   << "mouse" << -1;
     QTest::newRow("Rodape press") << "Rodape"
                                   << "press" << 14;
+    // The pointer was there already (the window came up under it): a press and no movement.
+    QTest::newRow("List1 click without a movement") << "List1"
+                                                    << "click" << 11;
+    QTest::newRow("RenFiles click without a movement") << "RenFiles"
+                                                       << "click" << 12;
     QTest::newRow("Accept mouse with a button held") << "Accept"
                                                      << "drag" << 9;
 }
@@ -151,6 +157,13 @@ void TestFooter::bindings()
                          surface->mapToGlobal(QPointF(surface->rect().center())), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(surface, &move);
+    } else if (action == QLatin1String("click")) {
+        QTest::mouseMove(surface, surface->rect().center());
+        if (target->focusPolicy() != Qt::NoFocus)
+            target->setFocus(); // no text from the focus either
+        m_form->ImprimaRodape(0);
+        DesktopInput::click(surface, surface->rect().center());
+        QTRY_COMPARE(m_form->Rodape->text(), TextoRodape(index));
     } else {
         UiDriver::pressAndRelease(surface);
     }

@@ -175,6 +175,8 @@ void TestGestures::heldEnterLeavesTheBoxUp()
     QVERIFY2(upAfterRepeats, "the held Enter closed the box");
     QCOMPARE(MessageBox::shownCount(), boxesBefore + 1);
     QCOMPARE(m_folder->entries(), before);
+    // The box and the dialog have gone: the main window is active again, for the next key.
+    QTRY_VERIFY(QApplication::activeWindow() == m_form);
 }
 
 QTEST_MAIN(TestGestures)

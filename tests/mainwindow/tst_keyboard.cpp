@@ -81,7 +81,7 @@ void TestKeyboard::wholeJobByKeyboard()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_form->FiltSt));
     QTest::keyClicks(m_form->FiltSt, QStringLiteral("*.jpg"));
     type(QStringLiteral("Shift+Tab Shift+Tab Down Space"));
-    QTRY_COMPARE(m_form->NameList->folder(), photos);
+    QTRY_COMPARE(m_form->Dir1->path(), photos);
     QCOMPARE(m_form->NameList->model()->rowCount(), 5);
 
     // Three of the five: p2 to p4 by Shift + arrows, Insert adds them.

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolTip>
 
+#include <functional>
+
 class TestRenameList : public MainWindowTest
 {
     Q_OBJECT
@@ -40,17 +42,20 @@ private slots:
     void onlyThePrimaryButtonDoubleClicks_data();
     void onlyThePrimaryButtonDoubleClicks();
     void reReadKeepsRenameEnabled();
+    void listsStayLevel_data();
     void listsStayLevel();
     void numberColumnFitsItsNumbers();
     void numbersTooLarge_data();
     void numbersTooLarge();
+    void columnEmptyWhileOutOfRange();
     void wholeLargeFolder();
 
 private:
     QStringList renNames() const;
     QStringList numberRows() const;
     void openFolder(const TempFolder &folder);
-    void openLongNames(TempFolder &folder);
+    static QByteArray longName(const QByteArray &form, int i);
+    void openLongNames(TempFolder &folder, const QByteArray &form = "IMG_20240101_1234%1_AT_THE_SEASIDE.jpg");
     QString unlevel() const;
     QString toolTipOf(QListView *list, int row, bool expected);
 
@@ -83,7 +88,6 @@ QStringList TestRenameList::numberRows() const
 void TestRenameList::openFolder(const TempFolder &folder)
 {
     QVERIFY(!m_form->Dir1->setPath(folder.path()).failed());
-    QCOMPARE(m_form->NameList->folder(), folder.path());
 }
 
 void TestRenameList::numberColumn_data()
@@ -113,6 +117,9 @@ void TestRenameList::numberColumn_data()
                                    << "abc" << 3 << QStringList(3, " 7") << false;
     QTest::newRow("empty increment") << "7"
                                      << "" << 2 << QStringList(2, " 7") << false;
+    QTest::newRow("past 10^15, every digit")
+        << "1000000000000001"
+        << "1" << 3 << QStringList{" 1000000000000001", " 1000000000000002", " 1000000000000003"} << false;
     QTest::newRow("empty start") << ""
                                  << "3" << 3 << QStringList{" 0", " 3", " 6"} << false;
 }
@@ -292,12 +299,18 @@ void TestRenameList::reReadKeepsRenameEnabled()
     QVERIFY(m_form->Renomear->isEnabled());
 }
 
-void TestRenameList::openLongNames(TempFolder &folder)
+QByteArray TestRenameList::longName(const QByteArray &form, int i)
+{
+    QByteArray name = form;
+    return name.replace("%1", QByteArray::number(i).rightJustified(2, '0'));
+}
+
+void TestRenameList::openLongNames(TempFolder &folder, const QByteArray &form)
 {
     // Names as a camera gives them, longer than the rename list is wide.
-    QStringList names;
+    std::vector<QByteArray> names;
     for (int i = 0; i < 31; ++i)
-        names << QStringLiteral("IMG_20240101_1234%1_AT_THE_SEASIDE.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        names.push_back(longName(form, i));
     folder.makeFiles(names);
     openFolder(folder);
     UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
@@ -342,12 +355,43 @@ QString TestRenameList::toolTipOf(QListView *list, int row, bool expected)
     return text;
 }
 
+void TestRenameList::listsStayLevel_data()
+{
+    QTest::addColumn<QByteArray>("form"); // of each name, %1 its number
+    QTest::addColumn<QString>("shown");   // of the name of file 30
+    QTest::newRow("long names") << QByteArray("IMG_20240101_1234%1_AT_THE_SEASIDE.jpg")
+                                << QStringLiteral("IMG_20240101_123430_AT_THE_SEASIDE.jpg");
+    // A newline, a tab, a carriage return, an escape, DEL, the C1 control NEL and the line
+    // separator U+2028: each one stands as U+FFFD, the row a line like any other.
+    QTest::newRow("control characters")
+        << QByteArray("IMG_2024\n0101_1234%1\t_AT\rTHE\x1b_SEA\x7fSIDE\xc2\x85\xe2\x80\xa8.jpg")
+        << QStringLiteral("IMG_2024\ufffd0101_123430\ufffd_AT\ufffdTHE\ufffd_SEA\ufffdSIDE"
+                          "\ufffd\ufffd.jpg");
+}
+
 void TestRenameList::listsStayLevel()
 {
+    QFETCH(QByteArray, form);
+    QFETCH(QString, shown);
+    // The rows of the file list as they are for plain names.
+    const int rowHeight = m_form->NameList->visualRect(m_form->NameList->model()->index(0, 0)).height();
+    QVERIFY(rowHeight > 0);
     TempFolder folder;
-    openLongNames(folder);
+    openLongNames(folder, form);
     QListView *files = m_form->RenFiles;
     QCOMPARE(unlevel(), QString());
+    QCOMPARE(renNames().at(30), shown);
+    for (QListView *list :
+         {static_cast<QListView *>(m_form->NameList), files, static_cast<QListView *>(m_form->List1)}) {
+        const QModelIndex top = list->indexAt(QPoint(2, 2));
+        for (int row = top.row(); row < list->model()->rowCount(); ++row) {
+            const QRect place = list->visualRect(list->model()->index(row, 0));
+            if (place.top() >= list->viewport()->height())
+                break;
+            QCOMPARE(place.height(), rowHeight);
+            QCOMPARE(place.top(), (row - top.row()) * rowHeight);
+        }
+    }
 
     // End, then a click on the last row in sight.
     UiDriver::clickRow(files, 0);
@@ -394,7 +438,7 @@ void TestRenameList::listsStayLevel()
     QCOMPARE(unlevel(), QString());
 
     // A long name is shown shortened and whole in its tooltip; a number that fits has none.
-    QCOMPARE(toolTipOf(files, 30, true), QStringLiteral("IMG_20240101_123430_AT_THE_SEASIDE.jpg"));
+    QCOMPARE(toolTipOf(files, 30, true), shown);
     QCOMPARE(toolTipOf(m_form->List1, 30, false), QString());
 }
 
@@ -446,8 +490,67 @@ void TestRenameList::numbersTooLarge()
     QCOMPARE(MessageBox::shownCount() - before, 1);
     QCOMPARE(MessageBox::last().title, numberOutOfRangeTitle());
     QCOMPARE(renNames().size(), 6);
+    QCOMPARE(numberRows(), QStringList());
     QCOMPARE(m_form->StNumber->text(), start);
     QCOMPARE(m_form->IncrementValue->text(), increment);
+}
+
+void TestRenameList::columnEmptyWhileOutOfRange()
+{
+    // Three numbers fit below 2^63, five do not.
+    m_form->StNumber->setText(QStringLiteral("9223372036854775805"));
+    UiDriver::clickRow(m_form->NameList, 0);
+    UiDriver::clickRow(m_form->NameList, 2, Qt::ShiftModifier);
+    UiDriver::pressAndRelease(m_form->Accept);
+    const QStringList fitting{" 9223372036854775805", " 9223372036854775806", " 9223372036854775807"};
+    QCOMPARE(numberRows(), fitting);
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QStringList names;
+        QStringList numbers;
+        bool outOfRange;
+    };
+    const Step steps[] = {
+        {"two more files",
+         [&] {
+             UiDriver::clickRow(m_form->NameList, 3);
+             UiDriver::clickRow(m_form->NameList, 4, Qt::ShiftModifier);
+             UiDriver::pressAndRelease(m_form->Accept);
+         },
+         {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"},
+         {},
+         true},
+        {"the first file out, still too many",
+         [&] { UiDriver::doubleClickRow(m_form->RenFiles, 0); },
+         {"B.TXT", "C.TXT", "D.TXT", "E.TXT"},
+         {},
+         true},
+        {"two files out, the numbers fit again",
+         [&] {
+             UiDriver::clickRow(m_form->RenFiles, 0);
+             UiDriver::clickRow(m_form->RenFiles, 2, Qt::ControlModifier);
+             UiDriver::pressAndRelease(m_form->Desmarcar);
+         },
+         {"C.TXT", "E.TXT"},
+         {" 9223372036854775805", " 9223372036854775806"},
+         false},
+    };
+    for (const Step &step : steps) {
+        const int before = MessageBox::shownCount();
+        MessageBox::setNextAnswer(BoxAnswer::Ok);
+        step.act();
+        if (!step.outOfRange)
+            MessageBox::setNextAnswer(BoxAnswer::None);
+        QVERIFY2(renNames() == step.names, step.what);
+        QVERIFY2(numberRows() == step.numbers, step.what);
+        QVERIFY2(MessageBox::shownCount() - before == (step.outOfRange ? 1 : 0), step.what);
+        if (step.outOfRange)
+            QCOMPARE(MessageBox::last().title, numberOutOfRangeTitle());
+        QVERIFY(m_form->Renomear->isEnabled());
+    }
 }
 
 void TestRenameList::wholeLargeFolder()

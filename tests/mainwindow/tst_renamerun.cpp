@@ -4,11 +4,11 @@
 
 #include "desktopinput.h"
 #include "dirlist.h"
+#include "diskerrorbox.h"
 #include "duringrun.h"
+#include "extension.h"
 #include "fakeos.h"
 #include "fileerrorpolicy.h"
-#include "diskerrorbox.h"
-#include "extension.h"
 #include "filelist.h"
 #include "messagebox.h"
 #include "nextbox.h"
@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <memory>
+#include <new>
 
 class TestRenameRun : public MainWindowTest
 {
@@ -49,7 +50,9 @@ private slots:
     void enterRenames();
     void renameAgainWhileOpenKeepsTheText();
     void listEmptiedWhileOpen();
+    void vanishedSourceIsReported_data();
     void vanishedSourceIsReported();
+    void faultOnTheWorkerIsReported();
     void quitWithTheDialogOpen();
     void windowGoesWhileItsErrorBoxIsUp();
     void heldUntilTheRunEnds_data();
@@ -178,6 +181,37 @@ void TestRenameRun::run_data()
         << threeTxt << all << "0001"
         << "-1"
         << "*" << threeTxt << true << incrementErrorText();
+    QTest::newRow("control characters in the names: renamed by their bytes")
+        << QStringList{"A\nB.TXT", "C\tD.TXT", "E\x7f\x1b.TXT"} << all << "0001"
+        << "0001"
+        << "*" << QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT", "UNTITLED0003.TXT"} << true << "";
+    QTest::newRow("past 10^15: every name its own")
+        << threeTxt << all << "1000000000000001"
+        << "1"
+        << "*"
+        << QStringList{"UNTITLED1000000000000001.TXT", "UNTITLED1000000000000002.TXT", "UNTITLED1000000000000003.TXT"}
+        << true << "";
+    QTest::newRow("past 2^53, counting down")
+        << threeTxt << all << "9007199254740993"
+        << "-2"
+        << "*"
+        << QStringList{"UNTITLED9007199254740989.TXT", "UNTITLED9007199254740991.TXT", "UNTITLED9007199254740993.TXT"}
+        << true << "";
+    QTest::newRow("a fraction past 10^15")
+        << threeTxt << all << "1000000000000000.25"
+        << "0.5"
+        << "*"
+        << QStringList{"UNTITLED1000000000000000.25.TXT", "UNTITLED1000000000000000.75.TXT",
+                       "UNTITLED1000000000000001.25.TXT"}
+        << true << "";
+    QTest::newRow("past the largest 64-bit number: nothing renamed")
+        << threeTxt << all << "9223372036854775806"
+        << "1"
+        << "*" << threeTxt << false << numberOutOfRangeText();
+    QTest::newRow("below the lowest 64-bit number, counting down: nothing renamed")
+        << threeTxt << all << "-9223372036854775807"
+        << "-1"
+        << "*" << threeTxt << false << numberOutOfRangeText();
     QTest::newRow("increment 0: the second name is taken")
         << QStringList{"A.TXT", "B.TXT"} << QList<QList<int>>{{0, 1}} << "0001"
         << "0"
@@ -215,6 +249,7 @@ void TestRenameRun::run()
     const int before = MessageBox::shownCount();
     MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
 
     QCOMPARE(MessageBox::shownCount() - before, box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
@@ -244,6 +279,7 @@ void TestRenameRun::collisionWithAnExistingFile()
     // This one box is really shown, and closed with Enter as a user would.
     NextBox box(Qt::Key_Return);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
     QVERIFY(box.seen);
     QVERIFY(box.closedByKey);
     QCOMPARE(box.title, QStringLiteral("DISK ERROR"));
@@ -337,30 +373,67 @@ void TestRenameRun::listEmptiedWhileOpen()
     const int before = MessageBox::shownCount();
     m_folder->makeFiles(QStringList{"NEW.TXT"});
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
     QCOMPARE(MessageBox::shownCount(), before);
     QCOMPARE(m_folder->entryTexts(), (QStringList{"A.TXT", "B.TXT", "NEW.TXT"}));
     // The re-read shows the file made meanwhile.
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT", "NEW.TXT"}));
 }
 
+void TestRenameRun::vanishedSourceIsReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain name") << "B.TXT"
+                                << "B.TXT";
+    QTest::newRow("a newline in the name, shown on one line") << "B\nC.TXT"
+                                                              << "B\ufffdC.TXT";
+}
+
 void TestRenameRun::vanishedSourceIsReported()
 {
-    openFolder({"A.TXT", "B.TXT"});
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    openFolder({"A.TXT", name});
     selectRows({0, 1});
-    QVERIFY(QFile::remove(QFile::decodeName(m_folder->filePath("B.TXT"))));
+    QVERIFY(QFile::remove(QFile::decodeName(m_folder->filePath(QFile::encodeName(name)))));
     Extension *dialog = openDialog();
     QPointer<Extension> watch = dialog;
     const int before = MessageBox::shownCount();
     MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
     QCOMPARE(MessageBox::shownCount() - before, 1);
     // The number, the system's description and the file that stopped the run.
-    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: B.TXT"));
+    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: ") + shown);
     QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
     QTRY_VERIFY(watch.isNull());
     QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
-    QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT"}));
+    QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", shown}));
+}
+
+void TestRenameRun::faultOnTheWorkerIsReported()
+{
+    openFolder({"A.TXT", "B.TXT"});
+    selectRows({0, 1});
+    Extension *dialog = openDialog();
+    QPointer<Extension> watch = dialog;
+    FakeOsScope os;
+    os->before(FakeOs::Call::RenameNoReplace, [] { throw std::bad_alloc(); });
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
+    // Told as a failure that stops the run, and the program goes on.
+    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::last().text,
+             QStringLiteral("Error 75: The renames stopped on an unexpected fault (std::bad_alloc)."));
+    QTRY_VERIFY(watch.isNull());
+    QVERIFY(!m_form->RenameOK);
+    QCOMPARE(m_folder->entryTexts(), (QStringList{"A.TXT", "B.TXT"}));
+    QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT"}));
+    QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestRenameRun::quitWithTheDialogOpen()
@@ -390,6 +463,8 @@ void TestRenameRun::heldUntilTheRunEnds_data()
     QTest::addColumn<bool>("quits");    // the main window closes once the run has ended
     QTest::newRow("the desktop closes the main window") << "close window" << true;
     QTest::newRow("QUIT's delayed click, as its access key gives") << "quit click" << true;
+    QTest::newRow("QUIT's access key, Alt+Q") << "alt q" << true;
+    QTest::newRow("F6, a shortcut of the window's own") << "f6" << false;
     QTest::newRow("the desktop closes the dialog") << "close dialog" << false;
     QTest::newRow("a key, a click and the wheel") << "input" << false;
     QTest::newRow("a screen reader's press on SELECT") << "press" << false;
@@ -439,6 +514,13 @@ void TestRenameRun::heldUntilTheRunEnds()
             DesktopInput::close(dialog);
         } else if (asked == u"quit click") {
             m_form->Cancelar->animateClick();
+        } else if (asked == u"alt q") {
+            // The access keys are the active window's: the main window's, once it is activated.
+            m_form->activateWindow();
+            DesktopInput::key(m_form, Qt::Key_Q, QStringLiteral("q"), Qt::AltModifier);
+        } else if (asked == u"f6") {
+            m_form->activateWindow();
+            DesktopInput::key(m_form, Qt::Key_F6, QString());
         } else if (asked == u"press") {
             QAccessible::queryAccessibleInterface(m_form->Accept)
                 ->actionInterface()
@@ -453,8 +535,7 @@ void TestRenameRun::heldUntilTheRunEnds()
         m_form->update();
     };
     QStringList filesWhenReleased; // what the folder held when SELECT took its release
-    connect(m_form->Accept, &TransferButton::releasedWith, this,
-            [&] { filesWhenReleased = m_folder->entryTexts(); });
+    connect(m_form->Accept, &TransferButton::releasedWith, this, [&] { filesWhenReleased = m_folder->entryTexts(); });
     DuringTheRun during(
         m_form, act,
         [&] {
@@ -465,6 +546,7 @@ void TestRenameRun::heldUntilTheRunEnds()
         },
         [&] { carryOn.release(); });
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY(runEnded());
 
     QVERIFY(during.acted);
     QVERIFY(during.settled);
@@ -474,8 +556,16 @@ void TestRenameRun::heldUntilTheRunEnds()
     for (const DuringTheRun::Input &input : std::as_const(during.inputs))
         QVERIFY2(!input.duringRun, qPrintable(input.receiver));
     QTRY_VERIFY(dialog.isNull());
+    // A shortcut held is taken after the run, by the control or the shortcut it belongs to.
+    const auto shortcutTaken = [&](const QString &by) {
+        return std::any_of(during.inputs.cbegin(), during.inputs.cend(), [&](const DuringTheRun::Input &input) {
+            return input.type == QEvent::Shortcut && input.receiver == by;
+        });
+    };
     if (quits) {
         QTRY_VERIFY(m_form.isNull());
+        if (asked == u"alt q")
+            QVERIFY(shortcutTaken(QStringLiteral("Cancelar")));
         return;
     }
     QVERIFY(m_form->isVisible());
@@ -484,6 +574,10 @@ void TestRenameRun::heldUntilTheRunEnds()
         QTRY_COMPARE(m_form->FinalPreffix->text(), QStringLiteral("UNTITLEDZ"));
         QTRY_COMPARE(m_form->NameList->selectedRows(), std::vector<int>{0});
         QTRY_COMPARE(during.inputs.size() >= 3, true);
+    }
+    if (asked == u"f6") {
+        QTRY_COMPARE(m_form->focusWidget(), static_cast<QWidget *>(m_form->RenFiles));
+        QVERIFY(shortcutTaken(QStringLiteral("QShortcut")));
     }
     if (asked == u"press")
         QTRY_COMPARE(filesWhenReleased, (QStringList{"UNTITLED0001.TXT", "UNTITLED0002.TXT"}));

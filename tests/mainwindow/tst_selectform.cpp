@@ -43,6 +43,7 @@ private slots:
     void escapeInAPopupOnlyClosesIt_data();
     void escapeInAPopupOnlyClosesIt();
     void enterInTheOpenDriveListChoosesTheEntry();
+    void openDriveListInTheListsColours();
     void theKeyAfterAClosedDropDownActsAtOnce_data();
     void theKeyAfterAClosedDropDownActsAtOnce();
     void accessKeysMoveTheFocus_data();
@@ -290,6 +291,24 @@ void TestSelectForm::enterInTheOpenDriveListChoosesTheEntry()
     QCOMPARE(m_form->Dir1->path(), otherVolume);
 }
 
+void TestSelectForm::openDriveListInTheListsColours()
+{
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    FakeOsScope os;
+    os->setMountInfo(FakeOs::mountLine("/", "ext4") + FakeOs::mountLine(QFile::encodeName(other.path()), "ext4"));
+    QAbstractItemView *open = UiDriver::dropDown(m_form->Drive1);
+    QCOMPARE(open->model()->rowCount(), 2);
+    // The entry not highlighted, right of its text.
+    const QImage shown = open->viewport()->grab().toImage();
+    const int notHighlighted = open->currentIndex().row() == 0 ? 1 : 0;
+    const QRect row = open->visualRect(open->model()->index(notHighlighted, 0)) & open->viewport()->rect();
+    const QPointF inRow(row.right() - 3, row.center().y());
+    QCOMPARE(QColor(shown.pixel((inRow * shown.devicePixelRatio()).toPoint())), QColor(0xFF, 0xE0, 0xC0));
+    UiDriver::typeKey(m_form, Qt::Key_Escape);
+    QTRY_VERIFY(!open->isVisible());
+}
+
 void TestSelectForm::theKeyAfterAClosedDropDownActsAtOnce_data()
 {
     QTest::addColumn<int>("closing");
@@ -310,7 +329,8 @@ void TestSelectForm::theKeyAfterAClosedDropDownActsAtOnce()
     QFETCH(bool, queued);
     const auto type = [&](int key) {
         if (queued)
-            DesktopInput::key(m_form, Qt::Key(key), key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r"));
+            DesktopInput::key(m_form, Qt::Key(key),
+                              key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r"));
         else
             UiDriver::typeKey(m_form, Qt::Key(key));
     };

@@ -119,6 +119,7 @@ void TestSlowVolume::windowStaysAliveDuringASlowRun()
     DuringTheRun during(
         m_form, act, [&] { return pinged && during.paintsDuringRun > 0; }, [&] { gate.remove(); });
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 60000);
     ticks.stop();
     qInfo("%d renames of %d ms each: the run was in hand %lld ms, its event loop away %lld ms at most", FileCount,
           DelayMs, clock.elapsed(), longestAway);

@@ -27,6 +27,8 @@ private slots:
     void init() { failOnUnexpectedWarnings(); }
     void keepsEachNamesBytes();
     void takingOutKeepsTheOthersInOrder();
+    void shownOnOneLine_data();
+    void shownOnOneLine();
 };
 
 // Names side by side in one buffer stay apart, whatever bytes they hold; the text is decoded
@@ -48,6 +50,27 @@ void TestNames::keepsEachNamesBytes()
     copy.append(names);
     QCOMPARE(copy.size(), 10);
     QCOMPARE(copy.bytes(9), QByteArrayView("\xff\xfe"));
+}
+
+void TestNames::shownOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("a b~.txt") << u"a b~.txt"_s;
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << u"caf\u00e9"_s;
+    QTest::newRow("not UTF-8") << QByteArray("caf\xe9") << u"caf\ufffd"_s;
+    QTest::newRow("newline, carriage return, tab") << QByteArray("a\nb\rc\td") << u"a\ufffdb\ufffdc\ufffdd"_s;
+    QTest::newRow("every other C0 control and DEL") << QByteArray("\x01\x1f\x7f") << u"\ufffd\ufffd\ufffd"_s;
+    QTest::newRow("C1 controls") << QByteArray("a\xc2\x85\xc2\x9f") << u"a\ufffd\ufffd"_s;
+    QTest::newRow("line and paragraph separators") << QByteArray("a\xe2\x80\xa8\xe2\x80\xa9") << u"a\ufffd\ufffd"_s;
+    QTest::newRow("no-break space and emoji stay") << QByteArray("\xc2\xa0\xf0\x9f\x98\x80") << u"\u00a0\U0001F600"_s;
+}
+
+void TestNames::shownOnOneLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(platform::shownName(bytes), shown);
 }
 
 // Removing by rows, by a range and by a test, over and over: the buffer is compacted on the way,

@@ -1,5 +1,6 @@
 // The same runs of renames on every kind of volume a user renames on, mounted for real from small
-// images: no file may ever be overwritten or lost, whatever the volume lacks.
+// images, and a network share (sshfs to an sshd of the test's own): no file may ever be
+// overwritten or lost, whatever the volume lacks.
 #include "fakeos.h"
 #include "folder.h"
 #include "tempfolder.h"
@@ -11,9 +12,15 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +43,7 @@ struct Kind
 const Kind Kinds[] = {
     {"ext4", false, false, false}, {"xfs", false, false, false},  {"exfat", true, true, true},
     {"ntfs", true, false, false},  {"fusefat", true, true, true}, {"bindfs", true, false, false},
+    {"sshfs", true, false, false},
 };
 
 // Runs a command; an empty answer means it worked, else why not.
@@ -84,6 +92,143 @@ QString offeredMethod(const QByteArray &folder)
     return offers;
 }
 
+// A port on 127.0.0.1 that nothing listens on, or 0.
+int freeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+bool listening(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    const bool answered = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return answered;
+}
+
+// An sshd of the test's own, for a network share: on 127.0.0.1 only, on a free port, with a
+// throwaway host key and user key in a folder of the test's. It lets in that one key of this
+// user, for SFTP alone, and ends with the test, even when the test crashes.
+class LoopbackSshd
+{
+public:
+    ~LoopbackSshd() { stop(); }
+
+    // Empty when it answers on its port, else why not.
+    QString start(const QString &folder)
+    {
+        const QString sshd = QStandardPaths::findExecutable(u"sshd"_s, {u"/usr/sbin"_s, u"/sbin"_s});
+        if (sshd.isEmpty())
+            return u"sshd is not installed (tools/install-deps installs openssh-server)"_s;
+        const passwd *user = ::getpwuid(::geteuid());
+        if (!user)
+            return u"this user has no name"_s;
+        m_user = QString::fromLocal8Bit(user->pw_name);
+        m_userKey = folder + u"/user_key"_s;
+        const QString hostKey = folder + u"/host_key"_s;
+        for (const QString &key : {m_userKey, hostKey}) {
+            if (const QString why =
+                    command(u"ssh-keygen"_s, {u"-q"_s, u"-t"_s, u"ed25519"_s, u"-N"_s, {}, u"-f"_s, key});
+                !why.isEmpty())
+                return why;
+        }
+        if (!QFile::copy(m_userKey + u".pub"_s, folder + u"/authorized_keys"_s))
+            return u"cannot write the authorized keys"_s;
+        // As root, sshd wants its privilege separation folder, which its service makes at boot.
+        if (::geteuid() == 0 && !QDir().mkpath(u"/run/sshd"_s))
+            return u"no /run/sshd for sshd"_s;
+        m_port = freeLoopbackPort();
+        if (m_port == 0)
+            return u"no free port on 127.0.0.1"_s;
+        QFile config(folder + u"/sshd_config"_s);
+        if (!config.open(QIODevice::WriteOnly))
+            return u"cannot write the sshd configuration"_s;
+        const QStringList lines{
+            u"ListenAddress 127.0.0.1:%1"_s.arg(m_port),
+            u"HostKey %1"_s.arg(hostKey),
+            u"PidFile %1/sshd.pid"_s.arg(folder),
+            u"AuthorizedKeysFile %1/authorized_keys"_s.arg(folder),
+            u"AllowUsers %1"_s.arg(m_user),
+            u"AuthenticationMethods publickey"_s,
+            u"PasswordAuthentication no"_s,
+            u"KbdInteractiveAuthentication no"_s,
+            u"PermitRootLogin prohibit-password"_s,
+            u"UsePAM no"_s,
+            u"StrictModes no"_s, // the keys live in a temporary folder
+            u"Subsystem sftp internal-sftp"_s,
+            u"ForceCommand internal-sftp"_s,
+            u"AllowTcpForwarding no"_s,
+            u"AllowAgentForwarding no"_s,
+            u"X11Forwarding no"_s,
+            u"PermitTTY no"_s,
+            u"MaxStartups 4"_s,
+            u"MaxAuthTries 2"_s,
+            u"LoginGraceTime 20"_s,
+        };
+        config.write(lines.join(u'\n').toUtf8() + '\n');
+        config.close();
+        // In the foreground, logging to its standard error; gone when this process goes.
+        m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_process.start(sshd, {u"-D"_s, u"-e"_s, u"-f"_s, config.fileName()});
+        const int port = m_port;
+        const bool settled =
+            QTest::qWaitFor([&] { return listening(port) || m_process.state() == QProcess::NotRunning; }, 10000);
+        if (!settled || m_process.state() == QProcess::NotRunning || !listening(port)) {
+            const QString why = QString::fromLocal8Bit(m_process.readAllStandardError()).trimmed();
+            stop();
+            return u"sshd does not start here: "_s + why;
+        }
+        return {};
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // sshfs's arguments for a share of folder on this sshd, mounted at at.
+    QStringList share(const QString &folder, const QString &at) const
+    {
+        return {u"-F"_s,
+                u"/dev/null"_s,
+                u"-p"_s,
+                QString::number(m_port),
+                u"-o"_s,
+                u"IdentityFile=%1,IdentitiesOnly=yes,BatchMode=yes,StrictHostKeyChecking=no,"
+                u"UserKnownHostsFile=/dev/null,LogLevel=ERROR"_s.arg(m_userKey),
+                m_user + u"@127.0.0.1:"_s + folder,
+                at};
+    }
+
+private:
+    QProcess m_process;
+    QString m_user;
+    QString m_userKey;
+    int m_port = 0;
+};
+
 } // namespace
 
 class TestRealVolumes : public QObject
@@ -107,6 +252,7 @@ private:
     std::map<QString, QString> m_skipped; // kind -> why it is not mounted
     QStringList m_unmount;                // mount points, last mounted first
     QStringList m_loops;                  // loop devices to free
+    LoopbackSshd m_sshd;                  // serves the network share
 };
 
 QString TestRealVolumes::mount(const Kind &kind, const QString &at)
@@ -149,6 +295,13 @@ QString TestRealVolumes::mount(const Kind &kind, const QString &at)
         const QString source = m_work.pathText() + u"/bindfs-source"_s;
         QDir().mkpath(source);
         why = command(u"bindfs"_s, {source, at});
+    } else if (name == u"sshfs") {
+        const QString keys = m_work.pathText() + u"/sshd"_s;
+        const QString source = m_work.pathText() + u"/sshfs-source"_s;
+        QDir().mkpath(keys);
+        QDir().mkpath(source);
+        if ((why = m_sshd.start(keys)).isEmpty())
+            why = command(u"sshfs"_s, m_sshd.share(source, at));
     }
     if (why.isEmpty())
         m_unmount.prepend(at);
@@ -161,7 +314,7 @@ void TestRealVolumes::initTestCase()
     const bool fuse = ::access("/dev/fuse", R_OK | W_OK) == 0;
     for (const Kind &kind : Kinds) {
         const QString name = QString::fromLatin1(kind.name);
-        if (!root) {
+        if (!root && name != u"sshfs") {
             m_skipped[name] = u"mounting images needs root (CI runs as root)"_s;
         } else if (kind.fuse && !fuse) {
             m_skipped[name] = u"no /dev/fuse on this machine"_s;
@@ -179,9 +332,11 @@ void TestRealVolumes::initTestCase()
 void TestRealVolumes::cleanupTestCase()
 {
     for (const QString &at : m_unmount)
-        command(u"umount"_s, {at});
+        if (!command(u"umount"_s, {at}).isEmpty())
+            command(u"fusermount3"_s, {u"-u"_s, at}); // a share a user mounted
     for (const QString &device : m_loops)
         command(u"losetup"_s, {u"-d"_s, device});
+    m_sshd.stop();
 }
 
 void TestRealVolumes::renames_data()
@@ -254,7 +409,7 @@ void TestRealVolumes::renames()
     QVERIFY(!target.close());
 
     QCOMPARE(failed, stopsAt);
-    QCOMPARE(error.number, number);
+    QVERIFY2(error.number == number, qPrintable(QString::number(error.number) + u": "_s + error.description));
     if (number == platform::BadFileName && fatNames)
         QCOMPARE(error.osError, 0); // refused before the driver saw it
     // Every file is there with its own content, under its new name up to the failing one.

@@ -170,6 +170,7 @@ void TestVolumes::displayText()
     QCOMPARE((Volume{"/", {}}).displayText(), u"/"_s);
     QCOMPARE((Volume{"/media/usb", u"HOLIDAYS"_s}).displayText(), u"/media/usb [HOLIDAYS]"_s);
     QCOMPARE((Volume{"/media/caf\xe9", {}}).displayText(), u"/media/caf\ufffd"_s);
+    QCOMPARE((Volume{"/media/two\nlines", u"A\tB"_s}).displayText(), u"/media/two\ufffdlines [A\ufffdB]"_s);
 }
 
 QTEST_GUILESS_MAIN(TestVolumes)

@@ -18,7 +18,7 @@ private slots:
     void namesAreTheirBytes();
     void removedNameCanComeBack();
     void manyNamesListedOnceEach();
-    void columnTooLargeStaysAsItWas();
+    void columnTooLargeIsEmpty();
 };
 
 namespace {
@@ -129,7 +129,7 @@ void TestRenameListEntries::manyNamesListedOnceEach()
     QCOMPARE(list.entries()->rowCount(), 2000);
 }
 
-void TestRenameListEntries::columnTooLargeStaysAsItWas()
+void TestRenameListEntries::columnTooLargeIsEmpty()
 {
     QObject owner;
     RenameList list(&owner);
@@ -138,7 +138,8 @@ void TestRenameListEntries::columnTooLargeStaysAsItWas()
     QVERIFY(list.redrawNumbers("0001", "2"));
     QCOMPARE(shown(list.numbers()), (QStringList{" 1", " 3"}));
     QVERIFY(!list.redrawNumbers("1", "99999999999999999999"));
-    QCOMPARE(shown(list.numbers()), (QStringList{" 1", " 3"}));
+    QCOMPARE(shown(list.numbers()), QStringList());
+    QCOMPARE(list.count(), 2);
     QCOMPARE(list.lastNumber("0001", "2"), std::optional<std::int64_t>(3));
     QCOMPARE(list.lastNumber("9223372036854775000", "1000"), std::nullopt);
 }

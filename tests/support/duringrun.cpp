@@ -38,9 +38,12 @@ void DuringTheRun::poll()
 bool DuringTheRun::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched->isWidgetType() &&
-        (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel))
+    // A control by its name; a shortcut of a window's own by its kind.
+    if (watched->isWidgetType() && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+                                    type == QEvent::Wheel || type == QEvent::Shortcut))
         inputs.append({type, watched->objectName(), runInHand()});
+    else if (type == QEvent::Shortcut)
+        inputs.append({type, QString::fromLatin1(watched->metaObject()->className()), runInHand()});
     if (watched == m_form && type == QEvent::Paint && runInHand())
         ++paintsDuringRun;
     return false;

@@ -31,7 +31,7 @@ public:
         QString receiver;
         bool duringRun;
     };
-    QList<Input> inputs; // key presses, mouse presses and wheel turns, as each control got them
+    QList<Input> inputs; // key presses, access keys, mouse presses and wheel turns, as each control got them
     int paintsDuringRun = 0;
 
 protected:

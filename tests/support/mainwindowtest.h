@@ -17,6 +17,9 @@ protected:
     QPointer<SelectForm> m_form;
     // Closes the window and opens a new one, as at the program's start (under a changed OS).
     void reopenWindow();
+    // The dialog's RENAME returns once the renames have begun: true once their handling has
+    // ended, or the window is gone.
+    bool runEnded() const { return !m_form || !m_form->runInHand(); }
 
 private slots:
     void init();

@@ -63,11 +63,14 @@ private slots:
     void showsTheTreeAroundTheOpenFolder();
     void indentsEachLevel();
     void indentsWithoutAWidget();
+    void openFolderInViewAtAnyDepth_data();
+    void openFolderInViewAtAnyDepth();
     void doubleClickOpensAFolder();
     void arrowKeysMoveTheHighlightOnly();
     void spaceIsLeftToTheWindow();
     void setPathRereadsAndTellsOfChangesOnly();
     void unreadableFolderKeepsThePreviousOne();
+    void folderNamesAreOneLine();
 
 private:
     std::unique_ptr<TempFolder> m_temp;
@@ -170,6 +173,60 @@ void TestDirList::indentsWithoutAWidget()
     QCOMPARE(paintedBy(*delegate), plainLeft + levels * step);
 }
 
+void TestDirList::openFolderInViewAtAnyDepth_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::newRow("8 levels below the temporary folder") << 8;
+    QTest::newRow("25 levels below the temporary folder") << 25;
+}
+
+void TestDirList::openFolderInViewAtAnyDepth()
+{
+    QFETCH(int, depth);
+    QByteArray relative = "level01";
+    for (int level = 2; level <= depth; ++level)
+        relative += "/level" + QByteArray::number(level).rightJustified(2, '0');
+    QByteArray made;
+    for (qsizetype from = 0; from >= 0;) {
+        from = relative.indexOf('/', from + 1);
+        made = m_temp->makeFolder(from < 0 ? relative : relative.left(from));
+    }
+    m_temp->makeFolder(relative + "/next");
+    // At the size the main window gives the list.
+    m_list->resize(185, 137);
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    QVERIFY(!m_list->setPath(made));
+    m_list->clearSelection();                      // a highlight would change the colours of its row
+    m_list->selectionModel()->clearCurrentIndex(); // and the focus frame its edges
+    const QImage shot = m_list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = shot.pixel(shot.width() - 1, shot.height() - 1);
+
+    // The open folder's row and the subfolder's below it show their whole names.
+    const int openRow = m_list->model()->rowCount() - 2;
+    for (const int row : {openRow, openRow + 1}) {
+        const QModelIndex index = m_list->model()->index(row, 0);
+        const QRect rect = m_list->visualRect(index) & m_list->viewport()->rect();
+        QVERIFY2(!rect.isEmpty(), qPrintable(QString::number(row)));
+        const int left = paintedLeft(shot, rect, background);
+        int right = -1;
+        for (int x = rect.right(); x >= rect.left() && right < 0; --x) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                if (shot.pixel(x, y) != background)
+                    right = x;
+            }
+        }
+        const int nameWidth = m_list->fontMetrics().horizontalAdvance(index.data().toString());
+        QVERIFY2(left >= 0 && right - left >= nameWidth && right < shot.width() - 2,
+                 qPrintable(QStringLiteral("row %1 painted from %2 to %3 of %4, its name %5 wide")
+                                .arg(row)
+                                .arg(left)
+                                .arg(right)
+                                .arg(shot.width())
+                                .arg(nameWidth)));
+    }
+}
+
 void TestDirList::doubleClickOpensAFolder()
 {
     QVERIFY(!m_list->setPath(m_open));
@@ -259,6 +316,21 @@ void TestDirList::unreadableFolderKeepsThePreviousOne()
     QCOMPARE(m_list->path(), m_open);
     QCOMPARE(shownNames(*m_list), before);
     QCOMPARE(changed.size(), 0);
+}
+
+void TestDirList::folderNamesAreOneLine()
+{
+    QVERIFY(!m_list->setPath(m_open));
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    const int rowHeight = m_list->visualRect(m_list->model()->index(0, 0)).height();
+    const QByteArray open = m_temp->makeFolder("photos/2024/new\nline");
+    m_temp->makeFolder("photos/2024/new\nline/tab\there");
+    QVERIFY(!m_list->setPath(open));
+    QCOMPARE(shownNames(*m_list).mid(chainTo(m_open).size()), (QStringList{u"new\ufffdline"_s, u"tab\ufffdhere"_s}));
+    QCOMPARE(m_list->path(), open);
+    for (int row = 0; row < m_list->model()->rowCount(); ++row)
+        QCOMPARE(m_list->visualRect(m_list->model()->index(row, 0)).height(), rowHeight);
 }
 
 QTEST_MAIN(TestDirList)

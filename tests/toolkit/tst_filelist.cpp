@@ -27,48 +27,44 @@ class TestFileList : public QObject
 
 private slots:
     void init() { failOnUnexpectedWarnings(); }
-    void readsOnlyOnRefresh();
-    void failedRefreshEmptiesTheList();
+    void readsOnlyWhenAsked();
+    void failedReadEmptiesTheList();
     void extendedSelection();
     void selectedRowsOfManyRows();
 };
 
-void TestFileList::readsOnlyOnRefresh()
+void TestFileList::readsOnlyWhenAsked()
 {
     TempFolder temp;
     temp.makeFiles({"b.TXT", "a10.txt", "a9.txt", "notes.doc", ".hidden.txt"});
     FileList list;
     QCOMPARE(list.pattern(), u"*.*"_s);
 
-    list.setFolder(temp.path());
     list.setPattern(u"*.txt"_s);
     QCOMPARE(list.model()->rowCount(), 0);
-    QVERIFY(!list.refresh());
+    QVERIFY(!list.read(temp.path()));
     QCOMPARE(shownNames(list), (QStringList{"a9.txt", "a10.txt", "b.TXT"}));
-    QCOMPARE(list.folder(), temp.path());
 
     temp.makeFiles({"c.txt"});
     list.setPattern(u"*.doc"_s);
     QCOMPARE(shownNames(list), (QStringList{"a9.txt", "a10.txt", "b.TXT"}));
-    QVERIFY(!list.refresh());
+    QVERIFY(!list.read(temp.path()));
     QCOMPARE(shownNames(list), QStringList{"notes.doc"});
 
     list.setPattern(u"*.txt"_s);
-    QVERIFY(!list.refresh());
+    QVERIFY(!list.read(temp.path()));
     QCOMPARE(shownNames(list), (QStringList{"a9.txt", "a10.txt", "b.TXT", "c.txt"}));
 }
 
-void TestFileList::failedRefreshEmptiesTheList()
+void TestFileList::failedReadEmptiesTheList()
 {
     TempFolder temp;
     temp.makeFiles({"a.txt"});
     FileList list;
-    list.setFolder(temp.path());
-    QVERIFY(!list.refresh());
+    QVERIFY(!list.read(temp.path()));
     QCOMPARE(list.model()->rowCount(), 1);
 
-    list.setFolder(temp.filePath("gone"));
-    QCOMPARE(list.refresh().number, int(platform::PathNotFound));
+    QCOMPARE(list.read(temp.filePath("gone")).number, int(platform::PathNotFound));
     QCOMPARE(list.model()->rowCount(), 0);
 }
 
@@ -77,8 +73,7 @@ void TestFileList::extendedSelection()
     TempFolder temp;
     temp.makeFiles({"f1", "f2", "f3", "f4", "f5", "f6"});
     FileList list;
-    list.setFolder(temp.path());
-    QVERIFY(!list.refresh());
+    QVERIFY(!list.read(temp.path()));
     list.resize(200, 300);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));

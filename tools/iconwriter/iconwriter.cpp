@@ -1,8 +1,10 @@
 // Writes the program's icon as the PNG files of the hicolor icon theme, at build time.
-// Usage: tallyo-iconwriter OUT_DIR NAME SIZE...  ->  OUT_DIR/<SIZE>x<SIZE>/apps/NAME.png
+// Usage: tallyo-iconwriter OUT_DIR NAME SIZE...  ->  OUT_DIR/<SIZE>x<SIZE>/apps/NAME.png, and for
+// the size "scalable" OUT_DIR/scalable/apps/NAME.svg
 #include "pencilicon.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 
@@ -21,6 +23,17 @@ int main(int argc, char *argv[])
     const QDir out(args.at(1));
     const QString name = args.at(2);
     for (qsizetype i = 3; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("scalable")) {
+            const QString file = out.filePath(QStringLiteral("scalable/apps/") + name + QStringLiteral(".svg"));
+            QFile svg(file);
+            const QByteArray text = pencilSvg();
+            if (!out.mkpath(QStringLiteral("scalable/apps")) || !svg.open(QIODevice::WriteOnly) ||
+                svg.write(text) != text.size() || !svg.flush()) {
+                std::fprintf(stderr, "tallyo-iconwriter: cannot write %s\n", qPrintable(file));
+                return 1;
+            }
+            continue;
+        }
         bool ok = false;
         const int size = args.at(i).toInt(&ok);
         if (!ok || size <= 0) {
