@@ -77,6 +77,10 @@ DirList::DirList(QWidget *parent) : QListView(parent), m_model(new QStandardItem
 {
     setModel(m_model);
     setItemDelegate(new IndentingDelegate(this));
+    // Folders at the small icon size, as a directory list draws them: without it a style that
+    // also has a larger folder icon (Qt 6.8's) draws that one, in taller rows.
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    setIconSize({small, small});
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

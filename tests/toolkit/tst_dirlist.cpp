@@ -63,6 +63,7 @@ private slots:
     void showsTheTreeAroundTheOpenFolder();
     void indentsEachLevel();
     void indentsWithoutAWidget();
+    void rowsFitTheSmallFolderIcon();
     void openFolderInViewAtAnyDepth_data();
     void openFolderInViewAtAnyDepth();
     void doubleClickOpensAFolder();
@@ -145,6 +146,20 @@ void TestDirList::indentsEachLevel()
 
 // A delegate may be asked to size and paint a row with no widget in the option (a proxy style, a
 // printing or accessibility client): the indentation then comes from the option's own font.
+void TestDirList::rowsFitTheSmallFolderIcon()
+{
+    // A directory list draws its folders at the small icon size: a style whose folder icon also
+    // comes larger (Qt 6.8 gives one of 24 pixels) leaves the rows as tall as before.
+    QVERIFY(!m_list->setPath(m_open));
+    m_list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+    const int small = m_list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_list.get());
+    const int tallest = std::max(m_list->fontMetrics().height(), small) + 4; // with the row's margins
+    for (int row = 0; row < m_list->model()->rowCount(); ++row)
+        QVERIFY2(m_list->visualRect(m_list->model()->index(row, 0)).height() <= tallest,
+                 qPrintable(QString::number(row)));
+}
+
 void TestDirList::indentsWithoutAWidget()
 {
     QVERIFY(!m_list->setPath(m_open));
