@@ -60,8 +60,8 @@ bool supportedByTheManager(xcb_connection_t *connection, xcb_window_t root, xcb_
 }
 
 // Waits for the manager to set the window's frame extents, on a connection of its own that is
-// told of the window's property changes (the toolkit's own connection hands its events to the
-// toolkit), at most a bounded time. Device pixels, left, right, top, bottom; none when not told.
+// told of the window's property changes (Qt's own connection hands its events to its
+// windows), at most a bounded time. Device pixels, left, right, top, bottom; none when not told.
 std::optional<QMargins> awaitFrameExtents(xcb_connection_t *watcher, xcb_window_t id, xcb_atom_t extents,
                                           const std::function<void()> &request)
 {

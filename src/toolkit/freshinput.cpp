@@ -102,7 +102,7 @@ private:
     {
         const auto interval = ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
         // Timestamps as the window system gives them; an earlier one than the last (another
-        // clock) counts as long ago, as for the toolkit's own double-clicks.
+        // clock) counts as long ago, as for Qt's own double-clicks.
         const bool sameGesture =
             m_windowCameOrWent && m_lastButton == press->button() && press->timestamp() - m_lastPress < interval;
         m_lastPress = press->timestamp();

@@ -19,7 +19,7 @@ namespace {
 
 constexpr char X11Sockets[] = "/tmp/.X11-unix";
 
-// A session's message bus, as every desktop session has one: the toolkit asks it for the desktop's
+// A session's message bus, as every desktop session has one: Qt asks it for the desktop's
 // settings, and says so where there is none.
 class SessionBus
 {
@@ -216,7 +216,7 @@ void TestWayland::startsSilentlyOnItsDisplay()
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('\n'))));
 
     // On Wayland every window tells the compositor that it has one size, so that none is offered
-    // to be maximised where the compositor or the toolkit's title bar asks for that.
+    // to be maximised where the compositor or Qt's title bar asks for that.
     if (!onX) {
         QHash<QString, QString> minimum, maximum;
         // Newer libwayland writes an object as interface#id, older as interface@id.
