@@ -3,7 +3,7 @@
 #include "centeronscreen.h"
 #include "dirlist.h"
 #include "extension.h"
-#include "heldinput.h"
+#include "inputhold.h"
 #include "numbers.h"
 #include "selectform.h"
 

@@ -1,4 +1,4 @@
-#include "heldinput.h"
+#include "inputhold.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
