@@ -31,8 +31,10 @@ bool runStopRequested()
     return stopAsked.load(std::memory_order_relaxed);
 }
 
-RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters)
+RenameOutcome runRenames(const RenameRequest &request)
 {
+    const platform::Names &names = request.names;
+    const RenameParameters &parameters = request.parameters;
     RenameOutcome outcome;
     if (names.empty())
         return outcome;
@@ -47,7 +49,7 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
     const platform::EndingSignalsHeld held;
 
     platform::Folder target;
-    if (platform::FileError error = target.open(folder)) {
+    if (platform::FileError error = target.open(request.folder)) {
         outcome.failedIndex = 0;
         outcome.error = std::move(error);
         return outcome;

@@ -27,15 +27,24 @@ struct RenameOutcome
     bool complete() const { return !error && !stopped && !numbersOutOfRange; }
 };
 
+// One run as the window asks for it when the dialog's RENAME is pressed: the target parameters,
+// the folder the lists show, and the rename list's names (the entries' bytes as the folder holds
+// them), in list order.
+struct RenameRequest
+{
+    RenameParameters parameters;
+    QByteArray folder;
+    platform::Names names;
+};
+
 // Asks the run in hand, and every run after it, to stop before its next file: the program is
 // ending. Safe from any thread.
 void requestRunStop();
 bool runStopRequested();
 
-// Renames the files of one folder in list order, each to its new name, never replacing a file;
-// stops at the first failure, or before the next file when a stop is asked. names are the
-// entries' bytes as the folder holds them. A folder that cannot be opened stops the run at the
-// first entry; an empty list does nothing at all, and nor does a run whose numbers cannot all be
+// Renames the request's files in list order, each to its new name in its folder, never replacing
+// a file; stops at the first failure, or before the next file when a stop is asked. A folder that cannot be opened
+// stops the run at the first entry; an empty list does nothing at all, and nor does a run whose numbers cannot all be
 // counted exactly. The folder is synced at the end, and a failed sync is the run's error (after a
 // failed rename, that rename's error is kept).
-RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters);
+RenameOutcome runRenames(const RenameRequest &request);

@@ -18,6 +18,7 @@ class FooterHelp;
 class QLabel;
 class QLineEdit;
 class QListView;
+struct RenameOutcome;
 
 // The main window: source browsing on the left, target parameters and commands in the middle,
 // the rename list with its number column on the right, the footer help along the bottom.
@@ -45,9 +46,6 @@ public:
     QListView *RenFiles;
     QLabel *Rodape;
 
-    // Set when a rename run starts, cleared when a failure stops it.
-    bool RenameOK = false;
-
     // Source browsing.
     void ReadDirectory();
     void Dir1_Change(const platform::Names &filesRead);
@@ -66,7 +64,8 @@ public:
     qint64 Confere(bool *fits = nullptr) const;
     void IncrementError();
 
-    // The rename run: RenameIt begins the renames, and the run's handling goes on when they end.
+    // The rename run: RenameIt hands the run what it renames, and the run's handling goes on when
+    // the renames end.
     void RenameIt();
     bool runInHand() const;
 
@@ -76,11 +75,6 @@ public:
     const RenameList &renameList() const { return m_renameList; }
     Extension *extensionDialog() const;
     const QPixmap &backgroundPixmap() const { return m_background.current(); }
-
-    // What the run's handling goes on with.
-    void reportOutOfRange();
-    bool handleFileError(const platform::FileError &error);
-    void quit();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,6 +87,11 @@ private:
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
+    void extensionRename();
+    void renamed(const RenameOutcome &outcome);
+    void reportOutOfRange();
+    bool handleFileError(const platform::FileError &error);
+    void quit();
 
     RenameList m_renameList;
     FooterHelp *m_footer = nullptr;

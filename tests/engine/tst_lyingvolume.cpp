@@ -78,8 +78,9 @@ RenameOutcome TestLyingVolume::runOn(const Controls &controls)
     platform::Names names;
     for (const auto &[file, content] : Three)
         names.append(file);
-    return runRenames(folder, names,
-                      {QStringLiteral("UNTITLED"), QStringLiteral("0001"), QStringLiteral("1"), QStringLiteral("*")});
+    return runRenames({{QStringLiteral("UNTITLED"), QStringLiteral("0001"), QStringLiteral("1"), QStringLiteral("*")},
+                       folder,
+                       names});
 }
 
 void TestLyingVolume::run_data()

@@ -221,11 +221,10 @@ void TestRunRenames::run_data()
         << "1"
         << "1" << QString(QChar(0)) + "x" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
     // The typed starting number is the first file's alone: looked at for that file, not once.
-    QTest::newRow("starting number holding a separator")
-        << withSub << QByteArrayList{"A.TXT"} << "X"
-        << "sub/1"
-        << "1"
-        << "*" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
+    QTest::newRow("starting number holding a separator") << withSub << QByteArrayList{"A.TXT"} << "X"
+                                                         << "sub/1"
+                                                         << "1"
+                                                         << "*" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
     QTest::newRow("new name is ..") << withSub << QByteArrayList{"A.TXT"} << ".."
                                     << ""
                                     << "1"
@@ -259,7 +258,7 @@ void TestRunRenames::run()
 
     Work work;
     work.make(entries);
-    const RenameOutcome outcome = runRenames(work.folder(), namesOf(list), {prefix, start, increment, extension});
+    const RenameOutcome outcome = runRenames({{prefix, start, increment, extension}, work.folder(), namesOf(list)});
 
     QCOMPARE(work.state(), after);
     QCOMPARE(outcome.failedIndex, qsizetype(failedIndex));
@@ -272,7 +271,7 @@ void TestRunRenames::run()
 void TestRunRenames::folderThatCannotBeOpened()
 {
     Work work;
-    const RenameOutcome outcome = runRenames(work.folder() + "/missing", namesOf({"A.TXT"}), {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder() + "/missing", namesOf({"A.TXT"})});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 76);
     QCOMPARE(outcome.renamed, 0);
@@ -287,7 +286,7 @@ void TestRunRenames::readOnlyFolder()
     for (const FakeOs::Call call :
          {FakeOs::Call::RenameNoReplace, FakeOs::Call::Link, FakeOs::Call::CreateExclusive, FakeOs::Call::Rename})
         os->fail(call, EACCES);
-    const RenameOutcome outcome = runRenames(work.folder(), namesOf({"A.TXT"}), {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"A.TXT"})});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 70);
     QCOMPARE(work.state(), QStringList{"A.TXT=A.TXT"});
@@ -299,7 +298,7 @@ void TestRunRenames::nameThatIsNotUtf8()
     TempFolder temp;
     const QByteArray name("caf\xe9.\xff\xfe");
     temp.makeFiles({name}, "content");
-    const RenameOutcome outcome = runRenames(temp.path(), namesOf({name}), {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, temp.path(), namesOf({name})});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(temp.entries(), std::vector<QByteArray>{QByteArray("N1.\xff\xfe")});
     QCOMPARE(temp.read("N1.\xff\xfe"), QByteArray("content"));
@@ -313,7 +312,7 @@ void TestRunRenames::thousandFiles()
         names.push_back(QByteArray::number(i) + ".dat");
         temp.makeFiles({names.back()}, names.back());
     }
-    const RenameOutcome outcome = runRenames(temp.path(), namesOf(names), {"F", "0001", "1", "*"});
+    const RenameOutcome outcome = runRenames({{"F", "0001", "1", "*"}, temp.path(), namesOf(names)});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(outcome.renamed, 1000);
 

@@ -256,7 +256,6 @@ void TestRenameRun::run()
         QCOMPARE(MessageBox::last().text, box);
     QTRY_VERIFY(watch.isNull());
     QCOMPARE(m_folder->entryTexts(), onDisk);
-    QCOMPARE(m_form->RenameOK, renameOK);
     if (renameOK) {
         // Re-read: the source list shows the folder, the rename list and the column are empty.
         QCOMPARE(column(m_form->NameList), onDisk);
@@ -288,7 +287,6 @@ void TestRenameRun::collisionWithAnExistingFile()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QTRY_VERIFY(watch.isNull());
     QCOMPARE(m_folder->entryTexts(), (QStringList{"B.TXT", "C.TXT", "UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
-    QVERIFY(!m_form->RenameOK);
     // No re-read: the lists show what they showed before the run.
     QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT", "C.TXT"}));
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT", "C.TXT", "UNTITLED0002.TXT"}));
@@ -408,7 +406,6 @@ void TestRenameRun::vanishedSourceIsReported()
     QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: ") + shown);
     QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
     QTRY_VERIFY(watch.isNull());
-    QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", shown}));
 }
@@ -430,7 +427,6 @@ void TestRenameRun::faultOnTheWorkerIsReported()
     QCOMPARE(MessageBox::last().text,
              QStringLiteral("Error 75: The renames stopped on an unexpected fault (std::bad_alloc)."));
     QTRY_VERIFY(watch.isNull());
-    QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), (QStringList{"A.TXT", "B.TXT"}));
     QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT"}));
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);
