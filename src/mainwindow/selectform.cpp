@@ -85,7 +85,7 @@ SelectForm::SelectForm()
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
     const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, NameList, &FileList::showFiles);
-    Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
+    [[maybe_unused]] const platform::FileError untold = Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
     disconnect(startFiles);
 
     connectControls();

@@ -78,12 +78,14 @@ bool sameFile(const struct stat &a, const struct stat &b)
 
 Folder::~Folder()
 {
-    close();
+    // Whoever wanted the sync's result has closed the folder already.
+    [[maybe_unused]] const FileError unheard = close();
 }
 
 FileError Folder::open(const QByteArray &path)
 {
-    close();
+    [[maybe_unused]] const FileError unheard = close(); // the earlier run's, if it was not closed
+
     const int fd = OsCalls::openFolder(path);
     if (fd < 0)
         return FileError::fromErrno(-fd, FileError::Subject::Folder);
