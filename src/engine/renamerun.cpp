@@ -6,10 +6,8 @@
 #include "targetnames.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
-std::atomic<bool> stopAsked{false};
 
 // The run's result includes the folder's sync; the rename's own failure comes first.
 RenameOutcome synced(RenameOutcome outcome, platform::Folder &target)
@@ -20,16 +18,6 @@ RenameOutcome synced(RenameOutcome outcome, platform::Folder &target)
     return outcome;
 }
 } // namespace
-
-void requestRunStop()
-{
-    stopAsked.store(true, std::memory_order_relaxed);
-}
-
-bool runStopRequested()
-{
-    return stopAsked.load(std::memory_order_relaxed);
-}
 
 RenameOutcome runRenames(const RenameRequest &request)
 {
@@ -65,7 +53,7 @@ RenameOutcome runRenames(const RenameRequest &request)
     const bool fixedPartsClean = target.isCleanPart(prefix) && (keepOwnExtension || target.isCleanPart(extensionText));
 
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (runStopRequested()) {
+        if (request.stop.requested()) {
             outcome.stopped = true;
             break;
         }

@@ -391,7 +391,7 @@ void SelectForm::RenameIt()
     const Extension *dialog = m_run->dialog();
     const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
                                       dialog ? dialog->ChangeString->text() : QStringLiteral("*")};
-    m_run->startRun(RenameRequest{parameters, Dir1->path(), m_renameList.names()});
+    m_run->startRun(RenameRequest{parameters, Dir1->path(), m_renameList.names(), m_runStop});
 }
 
 void SelectForm::renamed(const RenameOutcome &outcome)

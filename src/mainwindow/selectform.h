@@ -3,6 +3,7 @@
 #include "fileerror.h"
 #include "picture.h"
 #include "renamelist.h"
+#include "renamerun.h"
 #include "transferbutton.h"
 
 #include <QWidget>
@@ -18,7 +19,6 @@ class FooterHelp;
 class QLabel;
 class QLineEdit;
 class QListView;
-struct RenameOutcome;
 
 // The main window: source browsing on the left, target parameters and commands in the middle,
 // the rename list with its number column on the right, the footer help along the bottom.
@@ -68,6 +68,8 @@ public:
     // the renames end.
     void RenameIt();
     bool runInHand() const;
+    // The stop that every run of this window heeds from now on.
+    void setRunStop(const RunStop &stop) { m_runStop = stop; }
 
     // The footer help.
     void ImprimaRodape(int Index);
@@ -96,5 +98,6 @@ private:
     RenameList m_renameList;
     FooterHelp *m_footer = nullptr;
     ExtensionRename *m_run;
+    RunStop m_runStop;
     CachedPicture m_background;
 };

@@ -34,7 +34,6 @@ class TestEndingSignals : public MainWindowTest
 private slots:
     void initTestCase();
     void cleanupTestCase() { m_volume.unmount(); }
-    // First: a stop, once asked, holds for every run after it.
     void duringARun();
     void outsideARun_data();
     void outsideARun();
@@ -92,7 +91,7 @@ void TestEndingSignals::duringARun()
     QVERIFY(signalled);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().first().toInt(), SIGTERM);
-    QVERIFY(runStopRequested());
+    QVERIFY(watch.runStop().requested());
     QTRY_VERIFY(m_form.isNull());
     QTRY_VERIFY(dialog.isNull());
     // The rename in hand finished; no file after it was touched, and no placeholder is left.

@@ -80,7 +80,8 @@ RenameOutcome TestLyingVolume::runOn(const Controls &controls)
         names.append(file);
     return runRenames({{QStringLiteral("UNTITLED"), QStringLiteral("0001"), QStringLiteral("1"), QStringLiteral("*")},
                        folder,
-                       names});
+                       names,
+                       {}});
 }
 
 void TestLyingVolume::run_data()

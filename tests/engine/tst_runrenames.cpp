@@ -24,6 +24,7 @@ private slots:
     void run();
     void folderThatCannotBeOpened();
     void readOnlyFolder();
+    void stopAskedBefore();
     void nameThatIsNotUtf8();
     void thousandFiles();
 };
@@ -258,7 +259,7 @@ void TestRunRenames::run()
 
     Work work;
     work.make(entries);
-    const RenameOutcome outcome = runRenames({{prefix, start, increment, extension}, work.folder(), namesOf(list)});
+    const RenameOutcome outcome = runRenames({{prefix, start, increment, extension}, work.folder(), namesOf(list), {}});
 
     QCOMPARE(work.state(), after);
     QCOMPARE(outcome.failedIndex, qsizetype(failedIndex));
@@ -271,7 +272,8 @@ void TestRunRenames::run()
 void TestRunRenames::folderThatCannotBeOpened()
 {
     Work work;
-    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder() + "/missing", namesOf({"A.TXT"})});
+    const RenameOutcome outcome =
+        runRenames({{"N", "1", "1", "*"}, work.folder() + "/missing", namesOf({"A.TXT"}), {}});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 76);
     QCOMPARE(outcome.renamed, 0);
@@ -286,10 +288,28 @@ void TestRunRenames::readOnlyFolder()
     for (const FakeOs::Call call :
          {FakeOs::Call::RenameNoReplace, FakeOs::Call::Link, FakeOs::Call::CreateExclusive, FakeOs::Call::Rename})
         os->fail(call, EACCES);
-    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"A.TXT"})});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"A.TXT"}), {}});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 70);
     QCOMPARE(work.state(), QStringList{"A.TXT=A.TXT"});
+}
+
+void TestRunRenames::stopAskedBefore()
+{
+    // The stop is the request's own: a run asked to stop renames nothing, one with a stop of its
+    // own that nobody asked goes on.
+    Work work;
+    work.make({"A.TXT", "B.TXT"});
+    RunStop stop;
+    RunStop copy = stop;
+    copy.request();
+    RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"A.TXT"}), stop});
+    QVERIFY(outcome.stopped);
+    QCOMPARE(outcome.renamed, 0);
+    QCOMPARE(work.state(), (QStringList{"A.TXT=A.TXT", "B.TXT=B.TXT"}));
+    outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"B.TXT"}), RunStop()});
+    QVERIFY(outcome.complete());
+    QCOMPARE(work.state(), (QStringList{"A.TXT=A.TXT", "N1.TXT=B.TXT"}));
 }
 
 void TestRunRenames::nameThatIsNotUtf8()
@@ -298,7 +318,7 @@ void TestRunRenames::nameThatIsNotUtf8()
     TempFolder temp;
     const QByteArray name("caf\xe9.\xff\xfe");
     temp.makeFiles({name}, "content");
-    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, temp.path(), namesOf({name})});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, temp.path(), namesOf({name}), {}});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(temp.entries(), std::vector<QByteArray>{QByteArray("N1.\xff\xfe")});
     QCOMPARE(temp.read("N1.\xff\xfe"), QByteArray("content"));
@@ -312,7 +332,7 @@ void TestRunRenames::thousandFiles()
         names.push_back(QByteArray::number(i) + ".dat");
         temp.makeFiles({names.back()}, names.back());
     }
-    const RenameOutcome outcome = runRenames({{"F", "0001", "1", "*"}, temp.path(), namesOf(names)});
+    const RenameOutcome outcome = runRenames({{"F", "0001", "1", "*"}, temp.path(), namesOf(names), {}});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(outcome.renamed, 1000);
 
