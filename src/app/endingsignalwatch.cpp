@@ -39,8 +39,13 @@ EndingSignalWatch::EndingSignalWatch(QObject *parent) : QObject(parent)
     action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // calls the signal cut into go on
-    for (std::size_t i = 0; i < platform::EndingSignals.size(); ++i)
-        ::sigaction(platform::EndingSignals[i], &action, &previous[i]);
+    for (std::size_t i = 0; i < platform::EndingSignals.size(); ++i) {
+        ::sigaction(platform::EndingSignals[i], nullptr, &previous[i]);
+        // A signal ignored from the start stays ignored: started with nohup, the program outlives
+        // its terminal.
+        if (previous[i].sa_handler != SIG_IGN)
+            ::sigaction(platform::EndingSignals[i], &action, nullptr);
+    }
     watching = true;
 }
 
@@ -72,6 +77,8 @@ void EndingSignalWatch::takeSignals()
         signal = byte;
     if (signal == 0)
         return;
+    if (m_signal == 0)
+        m_signal = signal;
     // A run in hand stops before its next file; any run that would start now does nothing.
     m_runStop.request();
     // A box the user has not answered is answered as Escape would (every box of the program has

@@ -28,6 +28,9 @@ public:
     // signal ends the event loop.
     void setMainWindow(QWidget *window);
     const RunStop &runStop() const { return m_runStop; }
+    // The first ending signal taken, 0 for none: once the event loop has ended, the program ends
+    // by it (endBySignal), so that whoever started it sees it was ended.
+    int signalTaken() const { return m_signal; }
 
 signals:
     // An ending signal came and has been acted on.
@@ -39,4 +42,5 @@ private:
     QSocketNotifier *m_notifier = nullptr;
     QPointer<QWidget> m_mainWindow;
     RunStop m_runStop;
+    int m_signal = 0;
 };
