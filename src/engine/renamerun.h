@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileerror.h"
+#include "heldfolder.h"
 #include "names.h"
 
 #include <QByteArray>
@@ -48,14 +49,15 @@ private:
 struct RenameRequest
 {
     RenameParameters parameters;
-    QByteArray folder;
+    platform::HeldFolder folder; // the one the lists were read from
     platform::Names names;
     RunStop stop; // looked at before each file
 };
 
 // Renames the request's files in list order, each to its new name in its folder, never replacing
-// a file; stops at the first failure, or before the next file when a stop is asked. A folder that cannot be opened
-// stops the run at the first entry; an empty list does nothing at all, and nor does a run whose numbers cannot all be
-// counted exactly. The folder is synced at the end, and a failed sync is the run's error (after a
-// failed rename, that rename's error is kept).
+// a file; stops at the first failure, or before the next file when a stop is asked. The renames go
+// through the held folder, and only if its path still leads to it: otherwise, or if it cannot be
+// opened, the run stops at the first entry, nothing renamed. An empty list does nothing at all,
+// and nor does a run whose numbers cannot all be counted exactly. The folder is synced at the
+// end, and a failed sync is the run's error (after a failed rename, that rename's error is kept).
 RenameOutcome runRenames(const RenameRequest &request);

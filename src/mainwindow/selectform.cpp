@@ -236,12 +236,12 @@ void SelectForm::ReadDirectory()
         handleFileError(error);
 }
 
-void SelectForm::Dir1_Change(const platform::Names &filesRead)
+void SelectForm::Dir1_Change(const platform::Names &filesRead, const platform::HeldFolder &folderRead)
 {
     // A re-read, with the files that opening the folder has read already.
     clearRenameList();
     NameList->setPattern(FiltSt->text());
-    NameList->showFiles(filesRead);
+    NameList->showFiles(filesRead, folderRead);
 }
 
 void SelectForm::Drive1_Change()
@@ -391,7 +391,8 @@ void SelectForm::RenameIt()
     const Extension *dialog = m_run->dialog();
     const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
                                       dialog ? dialog->ChangeString->text() : QStringLiteral("*")};
-    m_run->startRun(RenameRequest{parameters, Dir1->path(), m_renameList.names(), m_runStop});
+    // The folder whose read filled the lists, not whatever its path leads to now.
+    m_run->startRun(RenameRequest{parameters, NameList->folder(), m_renameList.names(), m_runStop});
 }
 
 void SelectForm::renamed(const RenameOutcome &outcome)

@@ -48,7 +48,7 @@ public:
 
     // Source browsing.
     void ReadDirectory();
-    void Dir1_Change(const platform::Names &filesRead);
+    void Dir1_Change(const platform::Names &filesRead, const platform::HeldFolder &folderRead);
     void Drive1_Change();
 
     // The rename list.

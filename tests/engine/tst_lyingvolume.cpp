@@ -79,7 +79,7 @@ RenameOutcome TestLyingVolume::runOn(const Controls &controls)
     for (const auto &[file, content] : Three)
         names.append(file);
     return runRenames({{QStringLiteral("UNTITLED"), QStringLiteral("0001"), QStringLiteral("1"), QStringLiteral("*")},
-                       folder,
+                       heldFolder(folder),
                        names,
                        {}});
 }

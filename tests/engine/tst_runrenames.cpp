@@ -259,7 +259,8 @@ void TestRunRenames::run()
 
     Work work;
     work.make(entries);
-    const RenameOutcome outcome = runRenames({{prefix, start, increment, extension}, work.folder(), namesOf(list), {}});
+    const RenameOutcome outcome =
+        runRenames({{prefix, start, increment, extension}, heldFolder(work.folder()), namesOf(list), {}});
 
     QCOMPARE(work.state(), after);
     QCOMPARE(outcome.failedIndex, qsizetype(failedIndex));
@@ -273,7 +274,7 @@ void TestRunRenames::folderThatCannotBeOpened()
 {
     Work work;
     const RenameOutcome outcome =
-        runRenames({{"N", "1", "1", "*"}, work.folder() + "/missing", namesOf({"A.TXT"}), {}});
+        runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder() + "/missing"), namesOf({"A.TXT"}), {}});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 76);
     QCOMPARE(outcome.renamed, 0);
@@ -288,7 +289,7 @@ void TestRunRenames::readOnlyFolder()
     for (const FakeOs::Call call :
          {FakeOs::Call::RenameNoReplace, FakeOs::Call::Link, FakeOs::Call::CreateExclusive, FakeOs::Call::Rename})
         os->fail(call, EACCES);
-    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"A.TXT"}), {}});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder()), namesOf({"A.TXT"}), {}});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 70);
     QCOMPARE(work.state(), QStringList{"A.TXT=A.TXT"});
@@ -303,11 +304,11 @@ void TestRunRenames::stopAskedBefore()
     RunStop stop;
     RunStop copy = stop;
     copy.request();
-    RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"A.TXT"}), stop});
+    RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder()), namesOf({"A.TXT"}), stop});
     QVERIFY(outcome.stopped);
     QCOMPARE(outcome.renamed, 0);
     QCOMPARE(work.state(), (QStringList{"A.TXT=A.TXT", "B.TXT=B.TXT"}));
-    outcome = runRenames({{"N", "1", "1", "*"}, work.folder(), namesOf({"B.TXT"}), RunStop()});
+    outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder()), namesOf({"B.TXT"}), RunStop()});
     QVERIFY(outcome.complete());
     QCOMPARE(work.state(), (QStringList{"A.TXT=A.TXT", "N1.TXT=B.TXT"}));
 }
@@ -318,7 +319,7 @@ void TestRunRenames::nameThatIsNotUtf8()
     TempFolder temp;
     const QByteArray name("caf\xe9.\xff\xfe");
     temp.makeFiles({name}, "content");
-    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, temp.path(), namesOf({name}), {}});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(temp.path()), namesOf({name}), {}});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(temp.entries(), std::vector<QByteArray>{QByteArray("N1.\xff\xfe")});
     QCOMPARE(temp.read("N1.\xff\xfe"), QByteArray("content"));
@@ -332,7 +333,7 @@ void TestRunRenames::thousandFiles()
         names.push_back(QByteArray::number(i) + ".dat");
         temp.makeFiles({names.back()}, names.back());
     }
-    const RenameOutcome outcome = runRenames({{"F", "0001", "1", "*"}, temp.path(), namesOf(names), {}});
+    const RenameOutcome outcome = runRenames({{"F", "0001", "1", "*"}, heldFolder(temp.path()), namesOf(names), {}});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(outcome.renamed, 1000);
 
