@@ -89,7 +89,9 @@ private:
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
+    // The dialog's RENAME: the increment's check, then RenameIt.
     void extensionRename();
+    // The run's one outcome: told to the user, and the folder read again if nothing stopped it.
     void renamed(const RenameOutcome &outcome);
     void reportOutOfRange();
     bool handleFileError(const platform::FileError &error);
