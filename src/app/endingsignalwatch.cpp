@@ -1,11 +1,10 @@
 #include "endingsignalwatch.h"
 
 #include "endingsignals.h"
-#include "renamerun.h"
+#include "selectform.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +15,7 @@ namespace {
 // The pipe's ends: the handler writes the signal's number, the watch reads it.
 int signalPipe[2] = {-1, -1};
 struct sigaction previous[platform::EndingSignals.size()];
+bool watching = false;
 
 // Only async-signal-safe calls here: write(), and errno kept for the code the signal cut into.
 void onEndingSignal(int signal)
@@ -30,6 +30,7 @@ void onEndingSignal(int signal)
 
 EndingSignalWatch::EndingSignalWatch(QObject *parent) : QObject(parent)
 {
+    Q_ASSERT_X(!watching, "EndingSignalWatch", "a second watch of the ending signals");
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     m_notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
@@ -38,8 +39,14 @@ EndingSignalWatch::EndingSignalWatch(QObject *parent) : QObject(parent)
     action.sa_handler = onEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // calls the signal cut into go on
-    for (std::size_t i = 0; i < platform::EndingSignals.size(); ++i)
-        ::sigaction(platform::EndingSignals[i], &action, &previous[i]);
+    for (std::size_t i = 0; i < platform::EndingSignals.size(); ++i) {
+        ::sigaction(platform::EndingSignals[i], nullptr, &previous[i]);
+        // A signal ignored from the start stays ignored: started with nohup, the program outlives
+        // its terminal.
+        if (previous[i].sa_handler != SIG_IGN)
+            ::sigaction(platform::EndingSignals[i], &action, nullptr);
+    }
+    watching = true;
 }
 
 EndingSignalWatch::~EndingSignalWatch()
@@ -52,6 +59,14 @@ EndingSignalWatch::~EndingSignalWatch()
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
+    watching = false;
+}
+
+void EndingSignalWatch::setMainWindow(QWidget *window)
+{
+    m_mainWindow = window;
+    if (auto *form = qobject_cast<SelectForm *>(window))
+        form->setRunStop(m_runStop);
 }
 
 void EndingSignalWatch::takeSignals()
@@ -62,8 +77,10 @@ void EndingSignalWatch::takeSignals()
         signal = byte;
     if (signal == 0)
         return;
+    if (m_signal == 0)
+        m_signal = signal;
     // A run in hand stops before its next file; any run that would start now does nothing.
-    requestRunStop();
+    m_runStop.request();
     // A box the user has not answered is answered as Escape would (every box of the program has
     // OK as its escape): the program is going, and what waited for the box goes on to its end.
     for (QWidget *box = QApplication::activeModalWidget(); box; box = QApplication::activeModalWidget()) {

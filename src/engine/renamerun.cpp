@@ -6,10 +6,8 @@
 #include "targetnames.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
-std::atomic<bool> stopAsked{false};
 
 // The run's result includes the folder's sync; the rename's own failure comes first.
 RenameOutcome synced(RenameOutcome outcome, platform::Folder &target)
@@ -21,18 +19,10 @@ RenameOutcome synced(RenameOutcome outcome, platform::Folder &target)
 }
 } // namespace
 
-void requestRunStop()
+RenameOutcome runRenames(const RenameRequest &request)
 {
-    stopAsked.store(true, std::memory_order_relaxed);
-}
-
-bool runStopRequested()
-{
-    return stopAsked.load(std::memory_order_relaxed);
-}
-
-RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters)
-{
+    const platform::Names &names = request.names;
+    const RenameParameters &parameters = request.parameters;
     RenameOutcome outcome;
     if (names.empty())
         return outcome;
@@ -47,7 +37,7 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
     const platform::EndingSignalsHeld held;
 
     platform::Folder target;
-    if (platform::FileError error = target.open(folder)) {
+    if (platform::FileError error = target.open(request.folder)) {
         outcome.failedIndex = 0;
         outcome.error = std::move(error);
         return outcome;
@@ -63,7 +53,7 @@ RenameOutcome runRenames(const QByteArray &folder, const platform::Names &names,
     const bool fixedPartsClean = target.isCleanPart(prefix) && (keepOwnExtension || target.isCleanPart(extensionText));
 
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (runStopRequested()) {
+        if (request.stop.requested()) {
             outcome.stopped = true;
             break;
         }

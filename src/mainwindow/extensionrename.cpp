@@ -1,11 +1,8 @@
 #include "extensionrename.h"
 
 #include "centeronscreen.h"
-#include "dirlist.h"
 #include "extension.h"
 #include "inputhold.h"
-#include "numbers.h"
-#include "selectform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,7 +15,7 @@ namespace {
 
 // The renames, on the worker: they read only their own copies, and whatever escapes them is a
 // failure of the run like any other, told to the user when the run is handled.
-RenameOutcome renamesApart(const QByteArray &folder, const platform::Names &names, const RenameParameters &parameters)
+RenameOutcome renamesApart(const RenameRequest &request)
 {
     const auto stopped = [](const QString &why) {
         RenameOutcome outcome;
@@ -28,7 +25,7 @@ RenameOutcome renamesApart(const QByteArray &folder, const platform::Names &name
         return outcome;
     };
     try {
-        return runRenames(folder, names, parameters);
+        return runRenames(request);
     } catch (const std::exception &fault) {
         return stopped(QString::fromLocal8Bit(fault.what()));
     } catch (...) {
@@ -38,9 +35,9 @@ RenameOutcome renamesApart(const QByteArray &folder, const platform::Names &name
 
 } // namespace
 
-ExtensionRename::ExtensionRename(SelectForm *form) : QObject(form), m_form(form)
+ExtensionRename::ExtensionRename(QWidget *window) : QObject(window), m_window(window)
 {
-    connect(&m_renames, &QFutureWatcherBase::finished, this, &ExtensionRename::renamed);
+    connect(&m_renames, &QFutureWatcherBase::finished, this, &ExtensionRename::renamesEnded);
 }
 
 // The renames hold copies of what they work on: a window gone before them leaves them nothing
@@ -50,9 +47,9 @@ ExtensionRename::~ExtensionRename() = default;
 void ExtensionRename::openDialog()
 {
     if (!m_dialog) {
-        m_dialog = new Extension(m_form);
+        m_dialog = new Extension(m_window);
         m_dialog->installEventFilter(this);
-        connect(m_dialog, &Extension::renameClicked, this, &ExtensionRename::start);
+        connect(m_dialog, &Extension::renameClicked, this, &ExtensionRename::renamePressed);
         connect(m_dialog, &Extension::cancelClicked, this, &ExtensionRename::closeDialog);
     }
     CenterOnScreen(m_dialog);
@@ -75,69 +72,45 @@ void ExtensionRename::closeDialog()
         m_dialog->close();
 }
 
-void ExtensionRename::start()
+void ExtensionRename::renamePressed()
 {
     if (m_inHand)
         return; // a press that reached the dialog while its own run was being handled
     m_inHand = true;
-    m_hold = std::make_unique<InputHold>(std::initializer_list<QWidget *>{m_form, m_dialog});
-    m_form->RenameOK = true;
-    bool run = true;
-    if (TextToNumber(m_form->IncrementValue->text()) < 0) {
-        bool fits = true;
-        const qint64 last = m_form->Confere(&fits);
-        if (!fits) {
-            m_form->reportOutOfRange();
-            m_form->RenameOK = false;
-            run = false;
-        } else if (last < 0) {
-            m_form->IncrementError();
-            run = false;
-        }
-    }
-    if (!run) {
-        end();
+    m_started = false;
+    m_hold = std::make_unique<InputHold>(std::initializer_list<QWidget *>{m_window, m_dialog});
+    emit renameAsked();
+    // No run began (the increment refused, the numbers out of range): the handling ends here.
+    if (!m_started)
+        endHandling();
+}
+
+void ExtensionRename::startRun(RenameRequest request)
+{
+    if (!m_inHand || std::exchange(m_started, true))
         return;
-    }
-    m_form->setCursor(Qt::WaitCursor);
-    m_form->RenameIt();
+    renameIt(std::move(request));
 }
 
-void ExtensionRename::renameIt()
+void ExtensionRename::renameIt(RenameRequest request)
 {
-    const RenameParameters parameters{m_form->FinalPreffix->text(), m_form->StNumber->text(),
-                                      m_form->IncrementValue->text(),
-                                      m_dialog ? m_dialog->ChangeString->text() : QStringLiteral("*")};
-    // The worker's own copy of the list: it shares the names' buffer, and a change of the list
-    // made meanwhile would leave it as it is.
-    m_renames.setFuture(
-        QtConcurrent::run(renamesApart, m_form->Dir1->path(), m_form->renameList().names(), parameters));
+    // The worker's own copy of the request: the names share the list's buffer, and a change of
+    // the list made meanwhile would leave them as they are.
+    m_renames.setFuture(QtConcurrent::run(renamesApart, std::move(request)));
 }
 
-void ExtensionRename::renamed()
+void ExtensionRename::renamesEnded()
 {
-    const RenameOutcome outcome = m_renames.result();
-    m_form->unsetCursor();
-    if (outcome.numbersOutOfRange) {
-        m_form->RenameOK = false;
-        m_form->reportOutOfRange();
-    } else if (!outcome.complete()) {
-        // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
-        m_form->RenameOK = false;
-        if (outcome.error)
-            m_form->handleFileError(outcome.error);
-    }
-    end();
+    emit finished(m_renames.result());
+    endHandling();
 }
 
-void ExtensionRename::end()
+void ExtensionRename::endHandling()
 {
-    if (m_form->RenameOK)
-        m_form->ReadDirectory();
     m_inHand = false;
     closeDialog();
     if (std::exchange(m_quitWhenDone, false))
-        m_form->quit();
+        m_window->close();
     // What the user did meanwhile is handled now, after the run, in the order it came.
     m_hold.reset();
 }

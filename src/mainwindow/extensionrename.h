@@ -10,23 +10,25 @@
 
 class Extension;
 class InputHold;
-class SelectForm;
+class QWidget;
 
-// The extension dialog and its RENAME, from the press to the closing re-read or the stop: the
-// check of a negative increment, the renames on a thread of Qt's pool, then, back on the
-// user-interface thread, the message of a failure, the re-read and the closing of the dialog.
+// The extension dialog and the run its RENAME starts: the dialog's life, the renames of one
+// request on a thread of Qt's pool, and the end of the run's handling. The window it works for
+// decides what a RENAME does (renameAsked) and reports the outcome (finished); the run knows
+// nothing of that window but its input and its close.
 //
-// The press returns once the renames have begun; the event loop goes on turning, so the windows
-// paint and the desktop gets its answers. The user's input to both windows is held meanwhile and
-// handed back in the order it came once the run has been handled: to the user the run is one
-// step, as if nothing had been pressed during it, and nothing acts on the lists the run reads.
-// Neither window closes before then; a close asked meanwhile is QUIT once the run has ended.
+// From the dialog's RENAME until the run has been handled, the event loop goes on turning, so
+// the windows paint and the desktop gets its answers; the user's input to both windows is held
+// meanwhile and handed back in the order it came once the run has been handled: to the user the
+// run is one step, as if nothing had been pressed during it, and nothing acts on the lists the
+// run reads. Neither window closes before then; a close asked meanwhile is QUIT once the run has
+// ended.
 class ExtensionRename : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ExtensionRename(SelectForm *form);
+    explicit ExtensionRename(QWidget *window);
     ~ExtensionRename() override;
 
     // The main window's RENAME: the dialog made if it is not open, centred, shown and given the
@@ -37,24 +39,32 @@ public:
 
     // From the dialog's RENAME until its handling has ended.
     bool inHand() const { return m_inHand; }
-    // The dialog's RENAME.
-    void start();
-    // RenameIt: the renames of the rename list, on the worker; the handling goes on when they end.
-    void renameIt();
-    // The main window was asked to close during the run: QUIT once the run has ended.
+    // Begins the renames of the request on the worker; finished() follows once they end. Only
+    // while the dialog's RENAME is in hand, once.
+    void startRun(RenameRequest request);
+    // The window was asked to close during the run: it closes once the run has ended.
     void quitWhenDone() { m_quitWhenDone = true; }
+
+signals:
+    // The dialog's RENAME: startRun() now, or leave it, and the handling ends at once.
+    void renameAsked();
+    // The renames have ended: the window reports and re-reads before the dialog closes.
+    void finished(const RenameOutcome &outcome);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void renamed();
-    void end();
+    void renamePressed();
+    void renameIt(RenameRequest request);
+    void renamesEnded();
+    void endHandling();
 
-    SelectForm *m_form;
+    QWidget *m_window;
     QPointer<Extension> m_dialog;
     QFutureWatcher<RenameOutcome> m_renames;
     std::unique_ptr<InputHold> m_hold;
     bool m_inHand = false;
+    bool m_started = false;
     bool m_quitWhenDone = false;
 };

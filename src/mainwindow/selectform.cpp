@@ -7,6 +7,7 @@
 #include "dirlist.h"
 #include "drivechange.h"
 #include "drivelist.h"
+#include "extension.h"
 #include "extensionrename.h"
 #include "fileerrorpolicy.h"
 #include "filelist.h"
@@ -21,6 +22,7 @@
 #include "messagebox.h"
 #include "namelistmodel.h"
 #include "numbercolumn.h"
+#include "numbers.h"
 #include "pencilicon.h"
 #include "primarydoubleclick.h"
 #include "selectedrows.h"
@@ -83,7 +85,7 @@ SelectForm::SelectForm()
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
     const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, NameList, &FileList::showFiles);
-    Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
+    [[maybe_unused]] const platform::FileError untold = Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
     disconnect(startFiles);
 
     connectControls();
@@ -180,6 +182,8 @@ void SelectForm::connectControls()
     connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { alignScroll(List1, RenFiles); });
     connect(Renomear, &QPushButton::clicked, m_run, &ExtensionRename::openDialog);
+    connect(m_run, &ExtensionRename::renameAsked, this, &SelectForm::extensionRename);
+    connect(m_run, &ExtensionRename::finished, this, &SelectForm::renamed);
     connect(Cancelar, &QPushButton::clicked, this, &SelectForm::quit);
     connect(m_footer, &FooterHelp::helpAsked, this, &SelectForm::ImprimaRodape);
     auto *keys = new KeyboardAccess(this, NameList, RenFiles, List1, Renomear);
@@ -232,12 +236,12 @@ void SelectForm::ReadDirectory()
         handleFileError(error);
 }
 
-void SelectForm::Dir1_Change(const platform::Names &filesRead)
+void SelectForm::Dir1_Change(const platform::Names &filesRead, const platform::HeldFolder &folderRead)
 {
     // A re-read, with the files that opening the folder has read already.
     clearRenameList();
     NameList->setPattern(FiltSt->text());
-    NameList->showFiles(filesRead);
+    NameList->showFiles(filesRead, folderRead);
 }
 
 void SelectForm::Drive1_Change()
@@ -361,9 +365,47 @@ void SelectForm::alignScroll(QListView *from, QListView *to)
 
 // The rename run ---------------------------------------------------------------------------------
 
+// The dialog's RENAME: a negative increment whose last number would be negative renames nothing
+// and the folder is read again; otherwise the run.
+void SelectForm::extensionRename()
+{
+    if (TextToNumber(IncrementValue->text()) < 0) {
+        bool fits = true;
+        const qint64 last = Confere(&fits);
+        if (!fits) {
+            reportOutOfRange();
+            return;
+        }
+        if (last < 0) {
+            IncrementError();
+            ReadDirectory();
+            return;
+        }
+    }
+    setCursor(Qt::WaitCursor);
+    RenameIt();
+}
+
 void SelectForm::RenameIt()
 {
-    m_run->renameIt();
+    const Extension *dialog = m_run->dialog();
+    const RenameParameters parameters{FinalPreffix->text(), StNumber->text(), IncrementValue->text(),
+                                      dialog ? dialog->ChangeString->text() : QStringLiteral("*")};
+    // The folder whose read filled the lists, not whatever its path leads to now.
+    m_run->startRun(RenameRequest{parameters, NameList->folder(), m_renameList.names(), m_runStop});
+}
+
+void SelectForm::renamed(const RenameOutcome &outcome)
+{
+    unsetCursor();
+    // Stopped by a failure, a failed sync or the program's end: the lists stay as they were.
+    const bool RenameOK = outcome.complete();
+    if (outcome.numbersOutOfRange)
+        reportOutOfRange();
+    else if (outcome.error)
+        handleFileError(outcome.error);
+    if (RenameOK)
+        ReadDirectory();
 }
 
 bool SelectForm::runInHand() const

@@ -3,6 +3,7 @@
 #include "fileerror.h"
 #include "picture.h"
 #include "renamelist.h"
+#include "renamerun.h"
 #include "transferbutton.h"
 
 #include <QWidget>
@@ -45,12 +46,9 @@ public:
     QListView *RenFiles;
     QLabel *Rodape;
 
-    // Set when a rename run starts, cleared when a failure stops it.
-    bool RenameOK = false;
-
     // Source browsing.
     void ReadDirectory();
-    void Dir1_Change(const platform::Names &filesRead);
+    void Dir1_Change(const platform::Names &filesRead, const platform::HeldFolder &folderRead);
     void Drive1_Change();
 
     // The rename list.
@@ -66,9 +64,12 @@ public:
     qint64 Confere(bool *fits = nullptr) const;
     void IncrementError();
 
-    // The rename run: RenameIt begins the renames, and the run's handling goes on when they end.
+    // The rename run: RenameIt hands the run what it renames, and the run's handling goes on when
+    // the renames end.
     void RenameIt();
     bool runInHand() const;
+    // The stop that every run of this window heeds from now on.
+    void setRunStop(const RunStop &stop) { m_runStop = stop; }
 
     // The footer help.
     void ImprimaRodape(int Index);
@@ -76,11 +77,6 @@ public:
     const RenameList &renameList() const { return m_renameList; }
     Extension *extensionDialog() const;
     const QPixmap &backgroundPixmap() const { return m_background.current(); }
-
-    // What the run's handling goes on with.
-    void reportOutOfRange();
-    bool handleFileError(const platform::FileError &error);
-    void quit();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,9 +89,17 @@ private:
     void clearRenameList();
     void alignScroll(QListView *from, QListView *to);
     void openHighlightedFolder();
+    // The dialog's RENAME: the increment's check, then RenameIt.
+    void extensionRename();
+    // The run's one outcome: told to the user, and the folder read again if nothing stopped it.
+    void renamed(const RenameOutcome &outcome);
+    void reportOutOfRange();
+    bool handleFileError(const platform::FileError &error);
+    void quit();
 
     RenameList m_renameList;
     FooterHelp *m_footer = nullptr;
     ExtensionRename *m_run;
+    RunStop m_runStop;
     CachedPicture m_background;
 };

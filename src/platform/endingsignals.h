@@ -23,4 +23,9 @@ private:
     sigset_t m_before;
 };
 
+// Ends the program by an ending signal that it has handled, as the signal alone would have ended
+// it: a shell sees 128 + the signal's number, a session manager a program ended. Returns that
+// number should the program outlive the signal.
+int endBySignal(int signal);
+
 } // namespace platform

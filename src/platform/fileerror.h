@@ -25,7 +25,8 @@ enum ErrorNumber : int {
 };
 
 // A failed file or drive operation: the program's error number and the OS's own description.
-struct FileError
+// Dropping one unread is a compile error; where dropping is meant, the caller says so by name.
+struct [[nodiscard]] FileError
 {
     int number = NoError;
     int osError = 0;      // errno, 0 when the program refused the operation itself

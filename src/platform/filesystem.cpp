@@ -40,13 +40,20 @@ FileError readFolder(const QByteArray &folder, FolderEntries &entries)
 {
     entries.files.clear();
     entries.subfolders.clear();
-    const int fd = OsCalls::openFolder(folder);
-    if (fd < 0)
-        return FileError::fromErrno(-fd, FileError::Subject::Folder);
+    if (FileError error = entries.folder.open(folder))
+        return error;
+    // The listing reads through a descriptor of its own; the held one stays for the renames.
+    const int fd = ::fcntl(entries.folder.descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        const int err = errno;
+        entries.folder = {};
+        return FileError::fromErrno(err, FileError::Subject::Folder);
+    }
     DIR *dir = ::fdopendir(fd);
     if (!dir) {
         const int err = errno;
         ::close(fd);
+        entries.folder = {};
         return FileError::fromErrno(err, FileError::Subject::Folder);
     }
     int err = 0;
@@ -69,6 +76,7 @@ FileError readFolder(const QByteArray &folder, FolderEntries &entries)
     if (err != 0) {
         entries.files.clear();
         entries.subfolders.clear();
+        entries.folder = {};
         return FileError::fromErrno(err, FileError::Subject::Folder);
     }
     entries.files.squeeze();
@@ -111,11 +119,13 @@ bool matchesPattern(const QString &name, const QString &pattern)
     return PatternMatcher(pattern).matches(name);
 }
 
-FileError listFiles(const QByteArray &folder, const QString &pattern, Names &names)
+FileError listFiles(const QByteArray &folder, const QString &pattern, Names &names, HeldFolder *held)
 {
     FolderEntries entries;
     const FileError error = readFolder(folder, entries);
     names = std::move(entries.files);
+    if (held)
+        *held = std::move(entries.folder);
     keepMatchingSorted(names, pattern);
     return error;
 }

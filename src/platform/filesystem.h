@@ -2,6 +2,7 @@
 
 #include "fileerror.h"
 #include "folder.h"
+#include "heldfolder.h"
 #include "names.h"
 
 #include <QByteArray>
@@ -64,12 +65,13 @@ QLocale collationLocale();
 void setCollationLocale(const QLocale &locale);
 
 // What a folder shows, read in one pass: its regular files (and links to them) and its subfolders
-// (and links to folders), hidden (dot) entries left out, in the order the folder gives them. On
-// failure both are left empty.
+// (and links to folders), hidden (dot) entries left out, in the order the folder gives them, and
+// the folder they were read from, held. On failure all are left empty.
 struct FolderEntries
 {
     Names files;
     Names subfolders;
+    HeldFolder folder;
 };
 FileError readFolder(const QByteArray &folder, FolderEntries &entries);
 
@@ -77,8 +79,8 @@ FileError readFolder(const QByteArray &folder, FolderEntries &entries);
 void keepMatchingSorted(Names &files, const QString &pattern);
 
 // The regular files (and links to them) of a folder whose names match the pattern, hidden
-// (dot) files left out, in natural order.
-FileError listFiles(const QByteArray &folder, const QString &pattern, Names &names);
+// (dot) files left out, in natural order; held, if asked, is the folder they were read from.
+FileError listFiles(const QByteArray &folder, const QString &pattern, Names &names, HeldFolder *held = nullptr);
 
 // The subfolders of a folder (and links to folders), hidden ones left out, in natural order.
 FileError listSubfolders(const QByteArray &folder, Names &names);

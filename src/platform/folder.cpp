@@ -78,15 +78,33 @@ bool sameFile(const struct stat &a, const struct stat &b)
 
 Folder::~Folder()
 {
-    close();
+    // Whoever wanted the sync's result has closed the folder already.
+    [[maybe_unused]] const FileError unheard = close();
 }
 
 FileError Folder::open(const QByteArray &path)
 {
-    close();
+    [[maybe_unused]] const FileError unheard = close(); // the earlier run's, if it was not closed
+
     const int fd = OsCalls::openFolder(path);
     if (fd < 0)
         return FileError::fromErrno(-fd, FileError::Subject::Folder);
+    return adopt(fd, path);
+}
+
+FileError Folder::open(const HeldFolder &folder)
+{
+    [[maybe_unused]] const FileError unheard = close(); // the earlier run's, if it was not closed
+    if (FileError error = folder.stillAtItsPath())
+        return error;
+    const int fd = ::fcntl(folder.descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return FileError::fromErrno(errno, FileError::Subject::Folder);
+    return adopt(fd, folder.path());
+}
+
+FileError Folder::adopt(int fd, const QByteArray &path)
+{
     m_fd = fd;
     m_path = path;
     m_fatNames = isFatFamily(fileSystemTypeOf(m_fd, path));
@@ -140,6 +158,14 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
 
     const char *from = oldName.constData();
     const char *to = newName.constData();
+    // The lists showed a file under this name; a folder that stands there now is not moved.
+    struct stat entry;
+    if (::fstatat(m_fd, from, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode)) {
+        FileError error = FileError::fromErrno(ENOENT, FileError::Subject::File);
+        error.description = QStringLiteral("A folder stands under this name now, not the file the list showed.");
+        error.name = oldName;
+        return error;
+    }
     m_changed = true;
     m_unproven = false;
     int err = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileerror.h"
+#include "heldfolder.h"
 
 #include <QByteArray>
 
@@ -20,12 +21,16 @@ public:
     Folder &operator=(const Folder &) = delete;
 
     FileError open(const QByteArray &path);
+    // Opens the held folder for the run, through its own descriptor, only if its path still
+    // leads to it (HeldFolder::stillAtItsPath gives the error otherwise).
+    FileError open(const HeldFolder &folder);
     bool isOpen() const { return m_fd >= 0; }
 
     // Gives the file oldName the name newName in this folder. Never replaces a file: a newName
     // that is taken (on a volume that ignores case, taken in any case) fails with 58. Refused
     // with 64 before the OS is asked: a name holding a separator or a NUL, "." or "..", and on a
-    // FAT-family volume a name that volume cannot hold. A failure names oldName.
+    // FAT-family volume a name that volume cannot hold. An oldName that is a folder now is not
+    // renamed (53, as for a file that has gone). A failure names oldName.
     FileError rename(const QByteArray &oldName, const QByteArray &newName);
 
     // What a run knows of a new name because it has checked its parts: Clean when no part holds a
@@ -40,6 +45,8 @@ public:
     FileError close();
 
 private:
+    FileError adopt(int fd, const QByteArray &path);
+
     // How this volume renames without replacing; found at the first rename of the run.
     enum class Method { Unknown, NoReplace, LinkUnlink, Placeholder };
 

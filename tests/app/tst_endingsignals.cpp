@@ -1,6 +1,7 @@
 // A logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C (SIGINT): the program ends as QUIT
 // does; during a run the rename in hand finishes, the run goes no further, nothing of the
-// program's own stays on the volume, and the program ends once the run has been handled.
+// program's own stays on the volume, and the program ends once the run has been handled, by the
+// signal, so that whoever started it sees it was ended.
 #include "mainwindowtest.h"
 
 #include "dirlist.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,10 +36,12 @@ class TestEndingSignals : public MainWindowTest
 private slots:
     void initTestCase();
     void cleanupTestCase() { m_volume.unmount(); }
-    // First: a stop, once asked, holds for every run after it.
     void duringARun();
     void outsideARun_data();
     void outsideARun();
+    void programEndsByTheSignal_data();
+    void programEndsByTheSignal();
+    void ignoredFromTheStartStaysIgnored();
 
 private:
     LyingVolume m_volume;
@@ -92,7 +96,8 @@ void TestEndingSignals::duringARun()
     QVERIFY(signalled);
     QCOMPARE(ended.size(), 1);
     QCOMPARE(ended.first().first().toInt(), SIGTERM);
-    QVERIFY(runStopRequested());
+    QCOMPARE(watch.signalTaken(), SIGTERM);
+    QVERIFY(watch.runStop().requested());
     QTRY_VERIFY(m_form.isNull());
     QTRY_VERIFY(dialog.isNull());
     // The rename in hand finished; no file after it was touched, and no placeholder is left.
@@ -117,7 +122,76 @@ void TestEndingSignals::outsideARun()
     ::kill(::getpid(), signal);
     QTRY_COMPARE(ended.size(), 1);
     QCOMPARE(ended.first().first().toInt(), signal);
+    QCOMPARE(watch.signalTaken(), signal);
     QTRY_VERIFY(m_form.isNull());
+}
+
+namespace {
+
+// The signals a process catches or ignores, as /proc/PID/status shows them (SigCgt, SigIgn).
+bool inSignalMask(qint64 pid, const char *field, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return (line.mid(qstrlen(field)).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
+} // namespace
+
+void TestEndingSignals::programEndsByTheSignal_data()
+{
+    outsideARun_data();
+}
+
+void TestEndingSignals::programEndsByTheSignal()
+{
+    // The program itself, its splash up: ended as QUIT would end it, and then by the signal.
+    QFETCH(int, signal);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TALLYO_PROGRAM), {QDir::tempPath()});
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        inSignalMask(program.processId(), "SigCgt:", signal) || program.state() == QProcess::NotRunning, 60 * 1000);
+    QVERIFY2(program.state() == QProcess::Running, program.readAllStandardError().constData());
+    ::kill(pid_t(program.processId()), signal);
+    QVERIFY(program.waitForFinished(60 * 1000));
+    // Ended by the signal, which a shell shows as 128 + its number.
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.exitCode(), signal);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
+void TestEndingSignals::ignoredFromTheStartStaysIgnored()
+{
+    // Started with nohup: the closed terminal's SIGHUP is not the program's to take.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before;
+    ::sigaction(SIGHUP, &ignore, &before);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TALLYO_PROGRAM), {QDir::tempPath()});
+    const bool started = program.waitForStarted();
+    ::sigaction(SIGHUP, &before, nullptr);
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        inSignalMask(program.processId(), "SigCgt:", SIGTERM) || program.state() == QProcess::NotRunning, 60 * 1000);
+    QVERIFY(program.state() == QProcess::Running);
+    QVERIFY(inSignalMask(program.processId(), "SigIgn:", SIGHUP));
+    QVERIFY(!inSignalMask(program.processId(), "SigCgt:", SIGHUP));
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(60 * 1000));
+    QCOMPARE(program.exitCode(), SIGTERM);
 }
 
 QTEST_MAIN(TestEndingSignals)

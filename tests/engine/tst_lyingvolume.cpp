@@ -78,8 +78,10 @@ RenameOutcome TestLyingVolume::runOn(const Controls &controls)
     platform::Names names;
     for (const auto &[file, content] : Three)
         names.append(file);
-    return runRenames(folder, names,
-                      {QStringLiteral("UNTITLED"), QStringLiteral("0001"), QStringLiteral("1"), QStringLiteral("*")});
+    return runRenames({{QStringLiteral("UNTITLED"), QStringLiteral("0001"), QStringLiteral("1"), QStringLiteral("*")},
+                       heldFolder(folder),
+                       names,
+                       {}});
 }
 
 void TestLyingVolume::run_data()

@@ -24,6 +24,7 @@ private slots:
     void run();
     void folderThatCannotBeOpened();
     void readOnlyFolder();
+    void stopAskedBefore();
     void nameThatIsNotUtf8();
     void thousandFiles();
 };
@@ -221,11 +222,10 @@ void TestRunRenames::run_data()
         << "1"
         << "1" << QString(QChar(0)) + "x" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
     // The typed starting number is the first file's alone: looked at for that file, not once.
-    QTest::newRow("starting number holding a separator")
-        << withSub << QByteArrayList{"A.TXT"} << "X"
-        << "sub/1"
-        << "1"
-        << "*" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
+    QTest::newRow("starting number holding a separator") << withSub << QByteArrayList{"A.TXT"} << "X"
+                                                         << "sub/1"
+                                                         << "1"
+                                                         << "*" << 0 << 64 << QStringList{"A.TXT=A.TXT", "sub/"};
     QTest::newRow("new name is ..") << withSub << QByteArrayList{"A.TXT"} << ".."
                                     << ""
                                     << "1"
@@ -259,7 +259,8 @@ void TestRunRenames::run()
 
     Work work;
     work.make(entries);
-    const RenameOutcome outcome = runRenames(work.folder(), namesOf(list), {prefix, start, increment, extension});
+    const RenameOutcome outcome =
+        runRenames({{prefix, start, increment, extension}, heldFolder(work.folder()), namesOf(list), {}});
 
     QCOMPARE(work.state(), after);
     QCOMPARE(outcome.failedIndex, qsizetype(failedIndex));
@@ -272,7 +273,8 @@ void TestRunRenames::run()
 void TestRunRenames::folderThatCannotBeOpened()
 {
     Work work;
-    const RenameOutcome outcome = runRenames(work.folder() + "/missing", namesOf({"A.TXT"}), {"N", "1", "1", "*"});
+    const RenameOutcome outcome =
+        runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder() + "/missing"), namesOf({"A.TXT"}), {}});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 76);
     QCOMPARE(outcome.renamed, 0);
@@ -287,10 +289,28 @@ void TestRunRenames::readOnlyFolder()
     for (const FakeOs::Call call :
          {FakeOs::Call::RenameNoReplace, FakeOs::Call::Link, FakeOs::Call::CreateExclusive, FakeOs::Call::Rename})
         os->fail(call, EACCES);
-    const RenameOutcome outcome = runRenames(work.folder(), namesOf({"A.TXT"}), {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder()), namesOf({"A.TXT"}), {}});
     QCOMPARE(outcome.failedIndex, 0);
     QCOMPARE(outcome.error.number, 70);
     QCOMPARE(work.state(), QStringList{"A.TXT=A.TXT"});
+}
+
+void TestRunRenames::stopAskedBefore()
+{
+    // The stop is the request's own: a run asked to stop renames nothing, one with a stop of its
+    // own that nobody asked goes on.
+    Work work;
+    work.make({"A.TXT", "B.TXT"});
+    RunStop stop;
+    RunStop copy = stop;
+    copy.request();
+    RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder()), namesOf({"A.TXT"}), stop});
+    QVERIFY(outcome.stopped);
+    QCOMPARE(outcome.renamed, 0);
+    QCOMPARE(work.state(), (QStringList{"A.TXT=A.TXT", "B.TXT=B.TXT"}));
+    outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(work.folder()), namesOf({"B.TXT"}), RunStop()});
+    QVERIFY(outcome.complete());
+    QCOMPARE(work.state(), (QStringList{"A.TXT=A.TXT", "N1.TXT=B.TXT"}));
 }
 
 void TestRunRenames::nameThatIsNotUtf8()
@@ -299,7 +319,7 @@ void TestRunRenames::nameThatIsNotUtf8()
     TempFolder temp;
     const QByteArray name("caf\xe9.\xff\xfe");
     temp.makeFiles({name}, "content");
-    const RenameOutcome outcome = runRenames(temp.path(), namesOf({name}), {"N", "1", "1", "*"});
+    const RenameOutcome outcome = runRenames({{"N", "1", "1", "*"}, heldFolder(temp.path()), namesOf({name}), {}});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(temp.entries(), std::vector<QByteArray>{QByteArray("N1.\xff\xfe")});
     QCOMPARE(temp.read("N1.\xff\xfe"), QByteArray("content"));
@@ -313,7 +333,7 @@ void TestRunRenames::thousandFiles()
         names.push_back(QByteArray::number(i) + ".dat");
         temp.makeFiles({names.back()}, names.back());
     }
-    const RenameOutcome outcome = runRenames(temp.path(), namesOf(names), {"F", "0001", "1", "*"});
+    const RenameOutcome outcome = runRenames({{"F", "0001", "1", "*"}, heldFolder(temp.path()), namesOf(names), {}});
     QCOMPARE(outcome.failedIndex, -1);
     QCOMPARE(outcome.renamed, 1000);
 

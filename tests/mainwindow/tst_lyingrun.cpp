@@ -111,7 +111,6 @@ void TestLyingRun::failureReported()
     QCOMPARE(box.title, QStringLiteral("DISK ERROR"));
     QCOMPARE(box.text, message);
     QTRY_VERIFY(dialog.isNull());
-    QVERIFY(!m_form->RenameOK);
     // No re-read: the lists show what they showed before the run.
     QCOMPARE(column(m_form->NameList), Names);
     QCOMPARE(column(m_form->RenFiles), Names);

@@ -256,7 +256,6 @@ void TestRenameRun::run()
         QCOMPARE(MessageBox::last().text, box);
     QTRY_VERIFY(watch.isNull());
     QCOMPARE(m_folder->entryTexts(), onDisk);
-    QCOMPARE(m_form->RenameOK, renameOK);
     if (renameOK) {
         // Re-read: the source list shows the folder, the rename list and the column are empty.
         QCOMPARE(column(m_form->NameList), onDisk);
@@ -288,7 +287,6 @@ void TestRenameRun::collisionWithAnExistingFile()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QTRY_VERIFY(watch.isNull());
     QCOMPARE(m_folder->entryTexts(), (QStringList{"B.TXT", "C.TXT", "UNTITLED0001.TXT", "UNTITLED0002.TXT"}));
-    QVERIFY(!m_form->RenameOK);
     // No re-read: the lists show what they showed before the run.
     QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT", "C.TXT"}));
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", "B.TXT", "C.TXT", "UNTITLED0002.TXT"}));
@@ -384,19 +382,29 @@ void TestRenameRun::vanishedSourceIsReported_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("folderNow"); // a folder stands under the name instead
+    QTest::addColumn<QString>("why");
+    const QString gone = QStringLiteral("No such file or directory");
     QTest::newRow("plain name") << "B.TXT"
-                                << "B.TXT";
+                                << "B.TXT" << false << gone;
     QTest::newRow("a newline in the name, shown on one line") << "B\nC.TXT"
-                                                              << "B\ufffdC.TXT";
+                                                              << "B\ufffdC.TXT" << false << gone;
+    QTest::newRow("a folder under the name now: not renamed as a file")
+        << "B.TXT"
+        << "B.TXT" << true << "A folder stands under this name now, not the file the list showed.";
 }
 
 void TestRenameRun::vanishedSourceIsReported()
 {
     QFETCH(QString, name);
     QFETCH(QString, shown);
+    QFETCH(bool, folderNow);
+    QFETCH(QString, why);
     openFolder({"A.TXT", name});
     selectRows({0, 1});
     QVERIFY(QFile::remove(QFile::decodeName(m_folder->filePath(QFile::encodeName(name)))));
+    if (folderNow)
+        m_folder->makeFolder(QFile::encodeName(name));
     Extension *dialog = openDialog();
     QPointer<Extension> watch = dialog;
     const int before = MessageBox::shownCount();
@@ -405,11 +413,11 @@ void TestRenameRun::vanishedSourceIsReported()
     QTRY_VERIFY(runEnded());
     QCOMPARE(MessageBox::shownCount() - before, 1);
     // The number, the system's description and the file that stopped the run.
-    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: No such file or directory\nFile: ") + shown);
+    QCOMPARE(MessageBox::last().text, QStringLiteral("Error 53: ") + why + QStringLiteral("\nFile: ") + shown);
     QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
     QTRY_VERIFY(watch.isNull());
-    QVERIFY(!m_form->RenameOK);
-    QCOMPARE(m_folder->entryTexts(), QStringList{"UNTITLED0001.TXT"});
+    const QStringList left = folderNow ? QStringList{name, "UNTITLED0001.TXT"} : QStringList{"UNTITLED0001.TXT"};
+    QCOMPARE(m_folder->entryTexts(), left);
     QCOMPARE(column(m_form->NameList), (QStringList{"A.TXT", shown}));
 }
 
@@ -430,7 +438,6 @@ void TestRenameRun::faultOnTheWorkerIsReported()
     QCOMPARE(MessageBox::last().text,
              QStringLiteral("Error 75: The renames stopped on an unexpected fault (std::bad_alloc)."));
     QTRY_VERIFY(watch.isNull());
-    QVERIFY(!m_form->RenameOK);
     QCOMPARE(m_folder->entryTexts(), (QStringList{"A.TXT", "B.TXT"}));
     QCOMPARE(column(m_form->RenFiles), (QStringList{"A.TXT", "B.TXT"}));
     QCOMPARE(m_form->cursor().shape(), Qt::ArrowCursor);

@@ -167,3 +167,10 @@ QByteArray TempFolder::read(const QByteArray &name) const
     ::close(fd);
     return content;
 }
+
+platform::HeldFolder heldFolder(const QByteArray &path)
+{
+    platform::HeldFolder folder;
+    [[maybe_unused]] const platform::FileError unopened = folder.open(path);
+    return folder;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "heldfolder.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,3 +43,6 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The folder at path held as a read of the lists holds it; nothing held where it cannot be opened.
+platform::HeldFolder heldFolder(const QByteArray &path);

@@ -142,7 +142,7 @@ platform::FileError DirList::setPath(const QByteArray &folder, IfUnreadable ifUn
         // A folder that could not be read shows no files.
         if (error)
             entries.files.clear();
-        emit pathChanged(entries.files);
+        emit pathChanged(entries.files, entries.folder);
     }
     return error;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileerror.h"
+#include "heldfolder.h"
 #include "names.h"
 
 #include <QByteArray>
@@ -33,8 +34,9 @@ public:
 
 signals:
     // Another folder is open; filesRead are its files, read with its subfolders in one pass (none
-    // for a folder that could not be read), for whoever shows them.
-    void pathChanged(const platform::Names &filesRead);
+    // for a folder that could not be read), for whoever shows them, and folderRead the folder they
+    // were read from, held.
+    void pathChanged(const platform::Names &filesRead, const platform::HeldFolder &folderRead);
     // A folder opened by a double-click could not be read.
     void openFailed(const platform::FileError &error);
 

@@ -23,13 +23,14 @@ platform::FileError FileList::read(const QByteArray &folder)
     // never held twice.
     m_model->clear();
     platform::Names names;
-    const platform::FileError error = platform::listFiles(folder, m_pattern, names);
+    const platform::FileError error = platform::listFiles(folder, m_pattern, names, &m_folder);
     m_model->setNames(std::move(names)); // empty on failure
     return error;
 }
 
-void FileList::showFiles(const platform::Names &filesRead)
+void FileList::showFiles(const platform::Names &filesRead, const platform::HeldFolder &folderRead)
 {
+    m_folder = folderRead;
     m_model->clear();                  // as in read(): the list shown goes before its successor is made
     platform::Names files = filesRead; // shares the names' buffer
     platform::keepMatchingSorted(files, m_pattern);

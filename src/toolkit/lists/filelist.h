@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileerror.h"
+#include "heldfolder.h"
 #include "names.h"
 
 #include <QByteArray>
@@ -12,9 +13,9 @@
 class NameListModel;
 
 // A file list: the files of a folder that match a wildcard pattern, with extended selection. It
-// holds no folder of its own (the folder list's open folder is the one it shows) and reads the
-// disk only when asked, never on its own (no watcher): after a rename run is stopped it must
-// still show what it showed.
+// chooses no folder of its own (the folder list's open folder is the one it shows), but holds the
+// one its files were read from, and reads the disk only when asked, never on its own (no
+// watcher): after a rename run is stopped it must still show what it showed.
 class FileList : public QListView
 {
     Q_OBJECT
@@ -30,7 +31,9 @@ public:
     platform::FileError read(const QByteArray &folder);
     // Shows, with the pattern, the files of a folder as one read gave them (the folder list's,
     // which read them with its subfolders): the same list as read() gives, without a second read.
-    void showFiles(const platform::Names &filesRead);
+    void showFiles(const platform::Names &filesRead, const platform::HeldFolder &folderRead);
+    // The folder the files shown were read from, held; none after a failed read.
+    const platform::HeldFolder &folder() const { return m_folder; }
 
     NameListModel *model() const { return m_model; }
     // The selected rows, ascending.
@@ -38,5 +41,6 @@ public:
 
 private:
     NameListModel *m_model;
+    platform::HeldFolder m_folder;
     QString m_pattern = QStringLiteral("*.*");
 };
