@@ -79,13 +79,15 @@ SelectForm::SelectForm()
     nameForScreenReaders(this);
     m_footer = new FooterHelp(this);
 
-    // The lists open on the folder the program was started in; this is no re-read, so nothing
-    // is reported if that folder cannot be read. The folder list shows the way down to it all
-    // the same, so that the user can browse away, and a re-read tells what is wrong there.
+    // The lists open on the folder the program was started in; this is no re-read. The folder
+    // list shows the way down to it even when it cannot be read, so that the user can browse
+    // away, and the user is told why its files are not listed once the window is up.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
     const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, NameList, &FileList::showFiles);
-    Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
+    if (const platform::FileError error = Dir1->setPath(start, DirList::IfUnreadable::ShowPath))
+        QMetaObject::invokeMethod(
+            this, [this, error] { handleFileError(error); }, Qt::QueuedConnection);
     disconnect(startFiles);
 
     connectControls();
