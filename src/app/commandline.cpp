@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "filesystem.h"
+#include "names.h"
 #include "oscalls.h"
 
 #include <cerrno>
@@ -148,12 +150,17 @@ std::optional<int> takeCommandLine(int argc, char **argv)
     case CommandLine::Action::Start:
         break;
     }
-    if (line.folder) {
-        const QByteArray reason = enterFolder(*line.folder);
-        if (!reason.isEmpty()) {
-            print(stderr, programName() + ": cannot open the folder '" + *line.folder + "': " + reason + '\n');
-            return 1;
-        }
+    // Without a folder the program starts in the current one, which may have been removed since
+    // the shell entered it: then it has no path, and no other folder stands in for it.
+    const QByteArray folder = line.folder.value_or(QByteArrayLiteral("."));
+    QByteArray reason = line.folder ? enterFolder(folder) : QByteArray();
+    if (const platform::FileError error = platform::startFolderError(); reason.isEmpty() && error)
+        reason = error.description.toLocal8Bit();
+    if (!reason.isEmpty()) {
+        // The name as every list shows it: a control character in it reaches no terminal.
+        print(stderr, programName() + ": cannot open the folder '" + platform::shownName(folder).toUtf8() +
+                          "': " + reason + '\n');
+        return 1;
     }
     return std::nullopt;
 }

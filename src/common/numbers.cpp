@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -14,12 +13,6 @@ namespace {
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
-}
-
-void appendZeros(QString &text, int count)
-{
-    for (int i = 0; i < count; ++i)
-        text.append(u'0');
 }
 
 // The characters of a number as TextToNumber reads them: the digits with at most one point.
@@ -82,91 +75,6 @@ double TextToNumber(QStringView text)
     if (value == 0.0)
         return 0.0;
     return scanned.negative ? -value : value;
-}
-
-std::optional<std::int64_t> RoundToInteger(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double below = std::floor(value);
-    const double fraction = value - below; // exact for every double
-    double rounded = below;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0))
-        rounded = below + 1.0;
-    // 2^63 itself is the first value that no longer fits; -2^63 still does.
-    constexpr double limit = 9223372036854775808.0;
-    if (rounded < -limit || rounded >= limit)
-        return std::nullopt;
-    return static_cast<std::int64_t>(rounded);
-}
-
-int WholeNumberDigits(double value, char (&digits)[20])
-{
-    // A whole number is written with every digit: rounded to 15 digits, two numbers of a block
-    // past 10^15 would read the same.
-    const double magnitude = std::fabs(value);
-    if (!(magnitude < 18446744073709551616.0) || std::floor(magnitude) != magnitude)
-        return 0;
-    return int(std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(magnitude)).ptr - digits);
-}
-
-QString NumberDisplayText(double value)
-{
-    const QChar sign = value < 0 ? u'-' : u' ';
-    if (value == 0.0)
-        return QStringLiteral(" 0");
-    if (std::isnan(value))
-        return QStringLiteral(" nan");
-    if (std::isinf(value))
-        return QString(sign) + QStringLiteral("inf");
-
-    char whole[20];
-    if (const int count = WholeNumberDigits(value, whole)) {
-        QString text(1 + count, Qt::Uninitialized);
-        QChar *out = text.data();
-        *out++ = sign;
-        for (int i = 0; i < count; ++i)
-            *out++ = QLatin1Char(whole[i]);
-        return text;
-    }
-
-    // Rounded to 15 significant digits in scientific form ("d.dddddddddddddde±x"), then written
-    // out in plain decimal whatever the magnitude: an exponent would put "e+" into file names.
-    // Past 10^15 that means the 15 digits followed by zeros, below 10^-15 zeros after the point.
-    constexpr int significant = 15;
-    char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significant - 1);
-    const char *exponentMark = std::find(buffer, result.ptr, 'e');
-    int exponent = 0;
-    std::from_chars(exponentMark + (exponentMark[1] == '+' ? 2 : 1), result.ptr, exponent);
-
-    char digits[significant];
-    int count = 0;
-    for (const char *p = buffer; p != exponentMark; ++p) {
-        if (*p != '.')
-            digits[count++] = *p;
-    }
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-
-    const int beforePoint = exponent + 1;
-    QString text;
-    text.reserve(2 + std::max(beforePoint, 0) + std::max(-beforePoint, 0) + count);
-    text.append(sign);
-    if (beforePoint <= 0) {
-        text.append(u'.');
-        appendZeros(text, -beforePoint);
-        text.append(QLatin1StringView(digits, count));
-    } else if (beforePoint >= count) {
-        text.append(QLatin1StringView(digits, count));
-        appendZeros(text, beforePoint - count);
-    } else {
-        text.append(QLatin1StringView(digits, beforePoint));
-        text.append(u'.');
-        text.append(QLatin1StringView(digits + beforePoint, count - beforePoint));
-    }
-    return text;
 }
 
 namespace {

@@ -13,18 +13,6 @@
 // A digit string beyond the range of a double is clamped to the largest finite value.
 double TextToNumber(QStringView text);
 
-// The nearest whole number, an exact half to the even neighbour; nothing when the value is not
-// finite or does not fit in 64 bits.
-std::optional<std::int64_t> RoundToInteger(double value);
-
-// " 1", "-3", " .5", " 1.5": one blank before a number of 0 or more, "-" before a negative one,
-// a whole number below 2^64 with every digit and any other at most 15 significant digits, no
-// zero before the point.
-QString NumberDisplayText(double value);
-// The digits NumberDisplayText writes for a whole number below 2^64 in magnitude (without the
-// sign), written into digits; how many, or 0 for any other value.
-int WholeNumberDigits(double value, char (&digits)[20]);
-
 // A typed number held exactly: units / 10^scale. The numbers of a block are counted this way, so
 // that every whole number up to 64 bits, and every fraction as typed, comes out as it is meant.
 struct ExactNumber
@@ -39,7 +27,8 @@ struct ExactNumber
 std::optional<ExactNumber> TextToExactNumber(QStringView text);
 // The nearest whole number, an exact half to the even neighbour.
 std::int64_t RoundToInteger(ExactNumber number);
-// As NumberDisplayText writes a double, every digit exact: " 1", "-3", " .5", " 1.5".
+// " 1", "-3", " .5", " 1.5": one blank before a number of 0 or more, "-" before a negative one,
+// every digit, no zero before the point.
 QString NumberDisplayText(ExactNumber number);
 // Those digits without the sign, written into digits; how many.
 constexpr int NumberDigitsSize = 24;

@@ -8,13 +8,9 @@
 void changeDrive(DriveList *drive, DirList *folders, QWidget *parent)
 {
     QByteArray folder;
-    if (const platform::FileError error = platform::currentFolderOf(drive->currentVolume(), folder)) {
-        if (!reportFileError(error, parent))
-            drive->selectFolder(folders->path());
-        return;
-    }
-    if (const platform::FileError error = folders->setPath(folder)) {
-        if (!reportFileError(error, parent))
-            drive->selectFolder(folders->path());
-    }
+    platform::FileError error = platform::currentFolderOf(drive->currentVolume(), folder);
+    if (!error)
+        error = folders->setPath(folder);
+    if (error && !reportFileError(error, parent))
+        drive->selectFolder(folders->path());
 }

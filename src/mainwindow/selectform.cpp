@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -79,13 +81,15 @@ SelectForm::SelectForm()
     nameForScreenReaders(this);
     m_footer = new FooterHelp(this);
 
-    // The lists open on the folder the program was started in; this is no re-read, so nothing
-    // is reported if that folder cannot be read. The folder list shows the way down to it all
-    // the same, so that the user can browse away, and a re-read tells what is wrong there.
+    // The lists open on the folder the program was started in; this is no re-read. The folder
+    // list shows the way down to it even when it cannot be read, so that the user can browse
+    // away, and the user is told why its files are not listed once the window is up.
     const QByteArray start = platform::startFolder();
     Drive1->selectFolder(start);
     const QMetaObject::Connection startFiles = connect(Dir1, &DirList::pathChanged, NameList, &FileList::showFiles);
-    [[maybe_unused]] const platform::FileError untold = Dir1->setPath(start, DirList::IfUnreadable::ShowPath);
+    if (const platform::FileError error = Dir1->setPath(start, DirList::IfUnreadable::ShowPath))
+        QMetaObject::invokeMethod(
+            this, [this, error] { handleFileError(error); }, Qt::QueuedConnection);
     disconnect(startFiles);
 
     connectControls();
@@ -287,23 +291,28 @@ void SelectForm::AddToRenlist(bool ShiftDown)
     bool fits = true;
     if (!rows.empty())
         fits = AddIt(rows);
-    if (fits) {
-        const qint64 last = Confere(&fits);
-        if (!fits)
-            reportOutOfRange();
-        else if (last < 0)
-            IncrementError();
-    }
+    const qint64 last = fits ? Confere(&fits) : 0;
+    if (!fits)
+        reportOutOfRange();
+    else if (last < 0)
+        IncrementError();
     if (m_renameList.count() > 0)
         Renomear->setEnabled(true);
 }
 
 bool SelectForm::AddIt(const std::vector<int> &rows)
 {
-    // The rows of one transfer are appended at once, each unless listed already (the list's own
-    // test, which ExistentOnList2 asks too), and the column rebuilt once: what the user sees is
-    // the same as adding the files one by one, and a folder of 100,000 files moves at once.
-    m_renameList.appendRows(*NameList->model(), rows);
+    // The rows of one transfer are appended at once, each unless listed already, and the column
+    // rebuilt once: what the user sees is the same as adding the files one by one, and a folder
+    // of 100,000 files moves at once. Into an empty list nothing is listed yet.
+    if (m_renameList.count() == 0) {
+        m_renameList.appendRows(*NameList->model(), rows);
+    } else {
+        std::vector<int> unlisted;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(unlisted),
+                     [this](int a) { return !ExistentOnList2(a); });
+        m_renameList.appendRows(*NameList->model(), unlisted);
+    }
     return RedrawNumbers();
 }
 
@@ -331,10 +340,9 @@ void SelectForm::EraseFromRenlist(bool ShiftDown)
 
 bool SelectForm::RedrawNumbers()
 {
-    if (!m_renameList.redrawNumbers(StNumber->text(), IncrementValue->text())) {
-        reportOutOfRange();
+    // Only a transfer in tells the user: no check follows a removal.
+    if (!m_renameList.redrawNumbers(StNumber->text(), IncrementValue->text()))
         return false;
-    }
     List1->scrollToTop();
     return true;
 }

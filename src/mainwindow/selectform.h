@@ -59,7 +59,7 @@ public:
     void EraseFromRenlist(bool ShiftDown);
 
     // The number column and its check.
-    // False when the numbers are too large to work with (the user has been told).
+    // False, with the column empty, when the numbers are too large to work with.
     bool RedrawNumbers();
     qint64 Confere(bool *fits = nullptr) const;
     void IncrementError();

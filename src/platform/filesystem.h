@@ -31,8 +31,10 @@ std::vector<Volume> volumes();
 // The volume that holds a folder: the deepest mount point above it.
 Volume volumeOf(const QByteArray &folder);
 
-// The folder the program was started in (its working directory at start).
+// The folder the program was started in (its working directory at start); empty when that
+// folder has no path (it was removed before the program started), startFolderError telling why.
 QByteArray startFolder();
+FileError startFolderError();
 
 // A volume's current folder: the start folder for the volume that holds it, its mount point for
 // every other. Fails (71, 68, 76 ...) when that folder cannot be opened now; folder is then left

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -236,15 +237,41 @@ Volume volumeOf(const QByteArray &folder)
     return best;
 }
 
-QByteArray startFolder()
+namespace {
+
+struct StartFolder
 {
-    static const QByteArray folder = [] {
-        char *cwd = ::getcwd(nullptr, 0);
-        QByteArray path = cwd ? QByteArray(cwd) : QByteArray("/");
-        std::free(cwd);
-        return path;
+    QByteArray path;
+    FileError error;
+};
+
+const StartFolder &theStartFolder()
+{
+    // Read once: the program never changes its working directory after the command line.
+    static const StartFolder folder = [] {
+        StartFolder start;
+        if (char *cwd = ::getcwd(nullptr, 0)) {
+            start.path = cwd;
+            std::free(cwd);
+        } else {
+            // A removed working directory has no path: no other folder stands in for it.
+            start.error = FileError::fromErrno(errno, FileError::Subject::Folder);
+        }
+        return start;
     }();
     return folder;
+}
+
+} // namespace
+
+QByteArray startFolder()
+{
+    return theStartFolder().path;
+}
+
+FileError startFolderError()
+{
+    return theStartFolder().error;
 }
 
 FileError currentFolderOf(const Volume &volume, QByteArray &folder)

@@ -21,6 +21,8 @@ private slots:
     void answersWithoutWindow();
     void startsInFolder_data();
     void startsInFolder();
+    void removedStartFolderIsRefused_data();
+    void removedStartFolderIsRefused();
     void refusedWriteIsReported_data();
     void refusedWriteIsReported();
 
@@ -116,6 +118,11 @@ void TestCommandLine::answersWithoutWindow_data()
                                          << "tallyo: cannot open the folder '[^\n]*/file': Not a directory\n";
     QTest::newRow("empty folder name") << QStringList{""} << none << 1 << ""
                                        << "tallyo: cannot open the folder '': No such file or directory\n";
+    // The name as the lists show it: an escape sequence in it never reaches the terminal.
+    QTest::newRow("control characters in the folder name")
+        << QStringList{"{tmp}/a\x1b]0;title\x07\x1b[2J\nb\x7f"} << none << 1 << ""
+        << "tallyo: cannot open the folder '[^\n]*/a\uFFFD\\]0;title\uFFFD\uFFFD\\[2J\uFFFDb\uFFFD': No such file or "
+           "directory\n";
 
     // One line, and exit code 1 rather than Qt's abort.
     const QString noDisplay = QStringLiteral("tallyo: no display to open \\(DISPLAY is not set\\)\n");
@@ -196,6 +203,34 @@ void TestCommandLine::startsInFolder()
     program.kill();
     program.waitForFinished();
     QCOMPARE(workingFolder, QDir(m_folder.pathText() + QLatin1Char('/') + expected).canonicalPath());
+}
+
+void TestCommandLine::removedStartFolderIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no folder given") << QStringList{};
+    QTest::newRow("the current folder given") << QStringList{"."};
+}
+
+void TestCommandLine::removedStartFolderIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    // Started by a shell whose folder has been removed: it has no path, and no other folder (the
+    // root, say) may stand in for it. Refused before the display is looked for.
+    const QString gone = m_folder.pathText() + QStringLiteral("/removed");
+    QVERIFY(QDir().mkdir(gone));
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(QStringLiteral("/bin/sh"),
+                  QStringList{"-c", "cd \"$1\" && rmdir \"$1\" && shift && exec \"$0\" \"$@\"",
+                              QStringLiteral(TALLYO_PROGRAM), gone} +
+                      arguments);
+    QVERIFY2(program.waitForFinished(60 * 1000), "still running: the program went on to start");
+    QVERIFY(!QFileInfo::exists(gone));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.readAllStandardError(),
+             QByteArray("tallyo: cannot open the folder '.': No such file or directory\n"));
+    QCOMPARE(program.exitCode(), 1);
 }
 
 void TestCommandLine::refusedWriteIsReported_data()

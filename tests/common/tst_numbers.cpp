@@ -25,10 +25,6 @@ private slots:
     void textToNumberClampsHugeDigitStrings_data();
     void textToNumberClampsHugeDigitStrings();
     void textToNumberIgnoresTheLocale();
-    void roundToInteger_data();
-    void roundToInteger();
-    void numberDisplayText_data();
-    void numberDisplayText();
     void exactNumbers_data();
     void exactNumbers();
     void numberAfterSteps_data();
@@ -128,7 +124,8 @@ void TestNumbers::textToNumberIgnoresTheLocale()
     const bool set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
     const QByteArray point(std::localeconv()->decimal_point);
     const double value = TextToNumber(u"2.5");
-    const QString text = NumberDisplayText(2.5);
+    const std::optional<ExactNumber> exact = TextToExactNumber(u"2.5");
+    const QString text = exact ? NumberDisplayText(*exact) : QString();
     std::setlocale(LC_NUMERIC, saved.constData());
     if (hadPath)
         qputenv("LOCPATH", savedPath);
@@ -138,78 +135,6 @@ void TestNumbers::textToNumberIgnoresTheLocale()
     QCOMPARE(point, QByteArray(","));
     QCOMPARE(value, 2.5);
     QCOMPARE(text, QStringLiteral(" 2.5"));
-}
-
-void TestNumbers::roundToInteger_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<bool>("fits");
-    QTest::addColumn<qint64>("expected");
-
-    QTest::newRow("half to even zero") << 0.5 << true << qint64(0);
-    QTest::newRow("half to even two from 1.5") << 1.5 << true << qint64(2);
-    QTest::newRow("half to even two from 2.5") << 2.5 << true << qint64(2);
-    QTest::newRow("negative half to even") << -1.5 << true << qint64(-2);
-    QTest::newRow("negative half to even zero") << -0.5 << true << qint64(0);
-    QTest::newRow("below half") << 2.4999999 << true << qint64(2);
-    QTest::newRow("above half") << 2.5000001 << true << qint64(3);
-    QTest::newRow("negative above half") << -2.6 << true << qint64(-3);
-    QTest::newRow("whole") << 7.0 << true << qint64(7);
-    QTest::newRow("beyond 16 bits") << 40000.0 << true << qint64(40000);
-    QTest::newRow("lowest 64-bit value") << -9223372036854775808.0 << true << std::numeric_limits<qint64>::min();
-    QTest::newRow("largest double below 2^63") << 9223372036854774784.0 << true << qint64(9223372036854774784);
-    QTest::newRow("2^63 does not fit") << 9223372036854775808.0 << false << qint64(0);
-    QTest::newRow("below -2^63 does not fit") << -9223372036854777856.0 << false << qint64(0);
-    QTest::newRow("largest double") << DBL_MAX << false << qint64(0);
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false << qint64(0);
-    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << false << qint64(0);
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
-}
-
-void TestNumbers::roundToInteger()
-{
-    QFETCH(double, value);
-    QFETCH(bool, fits);
-    QFETCH(qint64, expected);
-    const std::optional<std::int64_t> rounded = RoundToInteger(value);
-    QCOMPARE(rounded.has_value(), fits);
-    if (fits)
-        QCOMPARE(*rounded, expected);
-}
-
-void TestNumbers::numberDisplayText_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("one") << 1.0 << " 1";
-    QTest::newRow("negative") << -3.0 << "-3";
-    QTest::newRow("zero") << 0.0 << " 0";
-    QTest::newRow("negative zero") << -0.0 << " 0";
-    QTest::newRow("half") << 0.5 << " .5";
-    QTest::newRow("negative half") << -0.5 << "-.5";
-    QTest::newRow("one and a half") << 1.5 << " 1.5";
-    QTest::newRow("no thousands separator") << 1234567.0 << " 1234567";
-    QTest::newRow("sum shown at 15 digits") << 0.1 + 0.2 << " .3";
-    QTest::newRow("third at 15 digits") << 1.0 / 3.0 << " .333333333333333";
-    QTest::newRow("two thirds rounded up") << 2.0 / 3.0 << " .666666666666667";
-    QTest::newRow("rounding carries into a new digit") << 9.999999999999999 << " 10";
-    QTest::newRow("rounding carries past the point") << 0.9999999999999999 << " 1";
-    QTest::newRow("fifteen digits whole") << 999999999999999.0 << " 999999999999999";
-    QTest::newRow("10^15 without exponent") << 1e15 << " 1000000000000000";
-    QTest::newRow("whole past 10^15, every digit") << 1000000000000001.0 << " 1000000000000001";
-    QTest::newRow("whole below 2^64, every digit") << 1234567890123456789.0 << " 1234567890123456768";
-    QTest::newRow("large negative") << -2e20 << "-200000000000000000000";
-    QTest::newRow("small without exponent") << 1e-20 << " .00000000000000000001";
-    QTest::newRow("small negative") << -1.5e-7 << "-.00000015";
-    QTest::newRow("largest double written out") << DBL_MAX << " 179769313486232" + QString(294, u'0');
-}
-
-void TestNumbers::numberDisplayText()
-{
-    QFETCH(double, value);
-    QFETCH(QString, expected);
-    QCOMPARE(NumberDisplayText(value), expected);
 }
 
 void TestNumbers::exactNumbers_data()

@@ -1,5 +1,4 @@
-// The number texts: of any value a double can hold, and of a run's numbers from a starting
-// number and an increment typed as any text.
+// The number texts of a run's numbers, from a starting number and an increment typed as any text.
 
 #include "fuzzcheck.h"
 #include "numbers.h"
@@ -8,9 +7,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -32,34 +28,6 @@ void checkDigits(QStringView digits)
         FUZZ_CHECK(point == 0 || digits[0] != u'0');
         FUZZ_CHECK(point + 1 < digits.size() && digits.back() != u'0');
     }
-}
-
-void checkDisplayText(double value)
-{
-    const QString text = NumberDisplayText(value);
-    if (std::isnan(value)) {
-        FUZZ_CHECK(text == u" nan");
-        return;
-    }
-    if (std::isinf(value)) {
-        FUZZ_CHECK(text == (value < 0 ? u"-inf" : u" inf"));
-        return;
-    }
-    FUZZ_CHECK(text.size() >= 2);
-    FUZZ_CHECK(text[0] == (value < 0 ? u'-' : u' '));
-    checkDigits(QStringView(text).sliced(1));
-
-    // Read back, the text is the number: exactly for a whole number below 2^64, to the digits
-    // written (15 at least) for any other; below the smallest normal double, reading may give 0.
-    const double back = TextToNumber(text);
-    if (std::fabs(value) < 18446744073709551616.0 && std::floor(value) == value)
-        FUZZ_CHECK(back == value);
-    else
-        FUZZ_CHECK(std::fabs(back - value) <= std::fabs(value) * 1e-14 + DBL_MIN);
-
-    char digits[20];
-    if (const int count = WholeNumberDigits(value, digits))
-        FUZZ_CHECK(QStringView(text).sliced(1) == QLatin1StringView(digits, count));
 }
 
 // A run's number texts: the start as typed, then digits (no sign), never shorter than the text
@@ -93,16 +61,9 @@ void checkSequence(const QString &start, const QString &increment)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size >= sizeof(double)) {
-        double value;
-        std::memcpy(&value, data, sizeof value);
-        checkDisplayText(value);
-        checkDisplayText(TextToNumber(QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size))));
-    }
     const std::vector<QByteArrayView> texts = fuzzPieces(data, size, '\n', 2);
     const QString start = QString::fromUtf8(texts[0]);
     const QString increment = texts.size() > 1 ? QString::fromUtf8(texts[1]) : QStringLiteral("1");
-    checkDisplayText(TextToNumber(start));
     checkSequence(start, increment);
     return 0;
 }

@@ -36,9 +36,6 @@ void checkNumber(QStringView text)
         FUZZ_CHECK(value == whole);
     }
 
-    if (const std::optional<std::int64_t> rounded = RoundToInteger(value))
-        FUZZ_CHECK(std::fabs(double(*rounded) - value) <= 0.5);
-
     // Held exactly, it is the same number, and written out it reads back as itself.
     if (const std::optional<ExactNumber> exact = TextToExactNumber(text)) {
         FUZZ_CHECK(exact->scale >= 0 && exact->scale <= ExactNumber::MaxScale);

@@ -215,8 +215,12 @@ void TestBrowsing::unreadableStartFolder()
     FakeOsScope os;
     os->fail(FakeOs::Call::OpenFolder, EACCES, -1, m_folder.path());
     const int before = MessageBox::shownCount();
+    // Once the window is up, the user is told why no file is listed.
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
     reopenWindow();
-    QCOMPARE(MessageBox::shownCount(), before); // the start reads, it does not re-read
+    QTRY_COMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::last().title, QStringLiteral("DISK ERROR"));
+    QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
 
     // The way down to it, as always, with the folder highlighted; no files.
     QStringList way{"/"};
@@ -229,17 +233,17 @@ void TestBrowsing::unreadableStartFolder()
     QCOMPARE(m_form->Dir1->currentIndex().row(), way.size() - 1);
     QCOMPARE(sourceNames(), QStringList());
 
-    // A re-read there tells what is wrong.
+    // A re-read there tells it again.
     MessageBox::setNextAnswer(BoxAnswer::Ok);
     QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
-    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::shownCount() - before, 2);
     QVERIFY2(MessageBox::last().text.contains(QStringLiteral("70")), qPrintable(MessageBox::last().text));
 
     // The user browses away, up to the folder above.
     const QByteArray above = m_folder.path().left(m_folder.path().lastIndexOf('/'));
     UiDriver::doubleClickRow(m_form->Dir1, way.size() - 2);
     QCOMPARE(m_form->Dir1->path(), above);
-    QCOMPARE(MessageBox::shownCount() - before, 1);
+    QCOMPARE(MessageBox::shownCount() - before, 2);
 }
 
 void TestBrowsing::failedDriveChange()

@@ -511,7 +511,7 @@ void TestRenameList::columnEmptyWhileOutOfRange()
         std::function<void()> act;
         QStringList names;
         QStringList numbers;
-        bool outOfRange;
+        bool told; // NUMBER OUT OF RANGE shown: only a transfer in checks
     };
     const Step steps[] = {
         {"two more files",
@@ -527,7 +527,7 @@ void TestRenameList::columnEmptyWhileOutOfRange()
          [&] { UiDriver::doubleClickRow(m_form->RenFiles, 0); },
          {"B.TXT", "C.TXT", "D.TXT", "E.TXT"},
          {},
-         true},
+         false},
         {"two files out, the numbers fit again",
          [&] {
              UiDriver::clickRow(m_form->RenFiles, 0);
@@ -542,12 +542,12 @@ void TestRenameList::columnEmptyWhileOutOfRange()
         const int before = MessageBox::shownCount();
         MessageBox::setNextAnswer(BoxAnswer::Ok);
         step.act();
-        if (!step.outOfRange)
+        if (!step.told)
             MessageBox::setNextAnswer(BoxAnswer::None);
         QVERIFY2(renNames() == step.names, step.what);
         QVERIFY2(numberRows() == step.numbers, step.what);
-        QVERIFY2(MessageBox::shownCount() - before == (step.outOfRange ? 1 : 0), step.what);
-        if (step.outOfRange)
+        QVERIFY2(MessageBox::shownCount() - before == (step.told ? 1 : 0), step.what);
+        if (step.told)
             QCOMPARE(MessageBox::last().title, numberOutOfRangeTitle());
         QVERIFY(m_form->Renomear->isEnabled());
     }

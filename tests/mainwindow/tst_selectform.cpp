@@ -213,7 +213,12 @@ void TestSelectForm::enterPressesRenameOrTheFocusedButton()
     QFETCH(QString, focus);
     QFETCH(bool, dialogOpens);
     QFETCH(bool, windowStays);
-    m_form->Renomear->setEnabled(true);
+    // RENAME enabled by a transfer, the rename list then emptied by a re-read: Enter is RENAME's
+    // all the same.
+    UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
+    QTest::mouseClick(m_form->FiltSt, Qt::LeftButton);
+    QCOMPARE(m_form->RenFiles->model()->rowCount(), 0);
+    QVERIFY(m_form->Renomear->isEnabled());
     auto *target = m_form->findChild<QWidget *>(focus);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Return);

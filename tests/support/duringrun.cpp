@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QWidget>
 
-DuringTheRun::DuringTheRun(QWidget *form, std::function<void()> act, std::function<bool()> settled,
+DuringTheRun::DuringTheRun(QWidget *form, std::function<void()> act, std::function<bool()> isSettled,
                            std::function<void()> release, int deadlineMs)
-    : m_form(form), m_act(std::move(act)), m_settled(std::move(settled)), m_release(std::move(release)),
+    : m_form(form), m_act(std::move(act)), m_settled(std::move(isSettled)), m_release(std::move(release)),
       m_deadline(deadlineMs)
 {
     // Installed before the run begins, it sees the input only once the run has let it through.

@@ -13,18 +13,18 @@ class QWidget;
 
 // Acts on the windows while a rename run is in hand. Made before the click that starts the run:
 // once the main window shows the hourglass (the run has begun and the event loop turns), act()
-// runs; once settled() holds, release() lets the renames go on, which the test holds back by its
+// runs; once isSettled() holds, release() lets the renames go on, which the test holds back by its
 // own means until then. Past the deadline it releases all the same, so a test fails, not hangs.
 // Meanwhile it records the input that reaches a control, and whether the run was in hand then,
 // and the main window's paints during the run.
 class DuringTheRun : public QObject
 {
 public:
-    DuringTheRun(QWidget *form, std::function<void()> act, std::function<bool()> settled, std::function<void()> release,
-                 int deadlineMs = 10000);
+    DuringTheRun(QWidget *form, std::function<void()> act, std::function<bool()> isSettled,
+                 std::function<void()> release, int deadlineMs = 10000);
 
     bool acted = false;   // act() ran while the run was in hand
-    bool settled = false; // settled() held before the deadline
+    bool settled = false; // isSettled() held before the deadline
     struct Input
     {
         QEvent::Type type;
