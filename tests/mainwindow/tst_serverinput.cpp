@@ -38,6 +38,7 @@ enum Keysym : uint32_t {
     BackSpace = 0xff08,
     Down = 0xff54,
     Five = 0x35,
+    Space = 0x20,
     ShiftL = 0xffe1,
 };
 
@@ -171,14 +172,20 @@ void TestServerInput::clickAt(const QPoint &global)
 
 void TestServerInput::heldKeyConfirmsNothing_data()
 {
+    QTest::addColumn<uint32_t>("keysym");
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Enter held after Shift+SELECT opens the dialog once") << Qt::Key_Return;
-    QTest::newRow("Escape held in the dialog cancels it and does not quit") << Qt::Key_Escape;
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("Enter held after Shift+SELECT opens the dialog once") << uint32_t(Return) << Qt::Key_Return << false;
+    QTest::newRow("Space held on RENAME opens the dialog once") << uint32_t(Space) << Qt::Key_Space << false;
+    QTest::newRow("Escape held in the dialog cancels it and does not quit")
+        << uint32_t(Escape) << Qt::Key_Escape << true;
 }
 
 void TestServerInput::heldKeyConfirmsNothing()
 {
+    QFETCH(uint32_t, keysym);
     QFETCH(Qt::Key, key);
+    QFETCH(bool, inDialog);
     const CpuLoad load; // the server's repeats come apart as on a busy machine
     m_arrivals = std::make_unique<Arrivals>();
     openFolder({"A.TXT", "B.TXT"});
@@ -188,22 +195,22 @@ void TestServerInput::heldKeyConfirmsNothing()
         UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
         QVERIFY2(m_form->Renomear->isEnabled(), where);
         QPointer<Extension> dialog;
-        if (key == Qt::Key_Return) {
-            m_form->FinalPreffix->setFocus();
+        if (!inDialog) {
+            (key == Qt::Key_Space ? static_cast<QWidget *>(m_form->Renomear) : m_form->FinalPreffix)->setFocus();
         } else {
             QTest::mouseClick(m_form->Renomear, Qt::LeftButton);
             dialog = m_form->extensionDialog();
             QVERIFY2(dialog && QTest::qWaitForWindowActive(dialog), where);
         }
         QTRY_VERIFY2(QApplication::activeWindow() == (dialog ? static_cast<QWidget *>(dialog) : m_form), where);
-        holdKey(key == Qt::Key_Return ? Return : Escape, key, HeldPresses);
+        holdKey(keysym, key, HeldPresses);
         if (QTest::currentTestFailed())
             return;
 
-        QVERIFY2(m_form, where + ": the held Escape quit the program");
-        QVERIFY2(m_folder->entries() == before, where + ": the held Enter renamed the files");
+        QVERIFY2(m_form, where + ": the held key quit the program");
+        QVERIFY2(m_folder->entries() == before, where + ": the held key renamed the files");
         dialog = m_form->extensionDialog();
-        if (key == Qt::Key_Return) {
+        if (!inDialog) {
             QVERIFY2(dialog && dialog->isVisible(), where + ": the dialog did not stay up");
             dialog->close();
         } else {
