@@ -11,6 +11,7 @@
 #include "tempfolder.h"
 #include "uidriver.h"
 #include "warnings.h"
+#include "xsession.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -22,14 +23,11 @@
 #include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <sys/prctl.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -67,77 +65,6 @@ QString run(const QString &program, const QStringList &arguments)
     process.waitForFinished(10000);
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
-
-// Xvfb and openbox for this test alone, on a display that Xvfb picks free.
-class WindowManagerDisplay
-{
-public:
-    // Empty when the display runs, else why it cannot. A start that failed is tried again, in
-    // case another test's server took the display meanwhile.
-    QString start()
-    {
-        QString reason;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            reason = startOnce();
-            if (reason.isEmpty())
-                break;
-            stop();
-        }
-        return reason;
-    }
-
-    ~WindowManagerDisplay() { stop(); }
-
-private:
-    QString startOnce()
-    {
-        // Both go with the test, even when it crashes.
-        for (QProcess *process : {&m_xvfb, &m_openbox})
-            process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        for (const char *program : {"Xvfb", "openbox", "xprop", "xwininfo"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(program)).isEmpty())
-                return QStringLiteral("%1 is not installed (tools/install-deps installs it)").arg(program);
-        }
-        m_xvfb.start(
-            QStringLiteral("Xvfb"),
-            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-             QStringLiteral("%1x%2x24").arg(devicePixels(ScreenSize).width()).arg(devicePixels(ScreenSize).height()),
-             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QByteArray number;
-        const QDeadlineTimer deadline(10000);
-        while (!number.contains('\n') && m_xvfb.waitForReadyRead(int(deadline.remainingTime())))
-            number += m_xvfb.readAllStandardOutput();
-        if (!number.contains('\n'))
-            return QStringLiteral("Xvfb did not start: %1").arg(QString::fromLocal8Bit(m_xvfb.readAllStandardError()));
-        const QString display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-        qputenv("DISPLAY", display.toLatin1());
-        m_openbox.setStandardOutputFile(QProcess::nullDevice());
-        m_openbox.setStandardErrorFile(QProcess::nullDevice());
-        m_openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        const QDeadlineTimer managed(10000);
-        while (!run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QLatin1String("window id"))) {
-            if (managed.hasExpired() || m_openbox.state() == QProcess::NotRunning)
-                return QStringLiteral("openbox did not start on %1").arg(display);
-        }
-        return {};
-    }
-
-    void stop()
-    {
-        for (QProcess *process : {&m_openbox, &m_xvfb}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(5000))
-                process->kill();
-            process->waitForFinished();
-        }
-    }
-
-    QProcess m_xvfb;
-    QProcess m_openbox;
-};
 
 QString xProperty(const QWidget *window, const char *name)
 {
@@ -499,8 +426,12 @@ void TestWindowManager::answersThePingDuringARun()
 
 int main(int argc, char *argv[])
 {
-    // The display must run before the application connects to it.
-    WindowManagerDisplay display;
+    // The display must run before the application connects to it: Xvfb and openbox for this test
+    // alone.
+    XSession::Options options;
+    options.screen = devicePixels(ScreenSize);
+    options.windowManager = true;
+    XSession display(options);
     const QString skipReason = display.start();
     qputenv("QT_QPA_PLATFORM", skipReason.isEmpty() ? "xcb" : "offscreen");
     qputenv("QT_SCALE_FACTOR", QByteArray::number(scale()));

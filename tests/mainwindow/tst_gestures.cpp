@@ -2,9 +2,11 @@
 // nothing in the window that is there next; a fresh click or key acts at once.
 #include "mainwindowtest.h"
 
+#include "centeronscreen.h"
 #include "desktopinput.h"
 #include "dirlist.h"
 #include "extension.h"
+#include "extensionlayout.h"
 #include "messagebox.h"
 #include "tempfolder.h"
 #include "transferbutton.h"
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -37,10 +40,14 @@ private slots:
     void openingGestureConfirmsNothing_data();
     void openingGestureConfirmsNothing();
     void heldEnterLeavesTheBoxUp();
+    void aClickElsewhereIsAClickOfItsOwn();
 
 private:
     void openFolder(const QStringList &files);
     Extension *openDialog();
+    // A place on the screen where a control of the centred dialog comes up over the main
+    // window's RENAME.
+    QPoint overRename(const TwipsRect &dialogControl) const;
 
     std::unique_ptr<TempFolder> m_folder;
 };
@@ -57,6 +64,16 @@ void TestGestures::openFolder(const QStringList &files)
     QVERIFY(!m_form->Dir1->setPath(m_folder->path()).failed());
     UiDriver::pressAndRelease(m_form->Accept, Qt::ShiftModifier);
     QVERIFY(m_form->Renomear->isEnabled());
+    CenterOnScreen(m_form); // as the program shows it: the dialog lies over its RENAME
+}
+
+QPoint TestGestures::overRename(const TwipsRect &dialogControl) const
+{
+    const QRect screen = m_form->screen()->geometry();
+    const QPoint dialogAt((screen.width() - ExtensionLayout::ClientSize.width()) / 2,
+                          (screen.height() - ExtensionLayout::ClientSize.height()) / 2);
+    const QRect rename(m_form->Renomear->mapToGlobal(QPoint(0, 0)), m_form->Renomear->size());
+    return rename.intersected(dialogControl.pixels().translated(dialogAt)).center();
 }
 
 Extension *TestGestures::openDialog()
@@ -88,10 +105,11 @@ void TestGestures::openingGestureConfirmsNothing()
     switch (gesture) {
     case Gesture::DoubleClickRename:
         // The dialog comes up centred, its RENAME where the second click lands.
-        DesktopInput::doubleClick(m_form->Renomear, m_form->Renomear->rect().center(), [&] {
-            opened = m_form->extensionDialog();
-            return opened ? static_cast<QWidget *>(opened->Command1) : m_form->Renomear;
-        });
+        DesktopInput::doubleClick(
+            m_form->Renomear, m_form->Renomear->mapFromGlobal(overRename(ExtensionLayout::Command1)), [&] {
+                opened = m_form->extensionDialog();
+                return DesktopInput::Place(opened ? static_cast<QWidget *>(opened->Command1) : m_form->Renomear);
+            });
         QVERIFY(opened);
         break;
     case Gesture::HeldEnter:
@@ -101,8 +119,9 @@ void TestGestures::openingGestureConfirmsNothing()
     case Gesture::DoubleClickCancel:
         QVERIFY((opened = openDialog()));
         // The main window's RENAME is under the pointer once the dialog has gone.
-        DesktopInput::doubleClick(opened->Command2, opened->Command2->rect().center(),
-                                  [&] { return m_form->Renomear; });
+        DesktopInput::doubleClick(opened->Command2,
+                                  opened->Command2->mapFromGlobal(overRename(ExtensionLayout::Command2)),
+                                  [&] { return DesktopInput::Place(m_form->Renomear); });
         break;
     case Gesture::HeldEscape:
         QVERIFY((opened = openDialog()));
@@ -162,6 +181,7 @@ void TestGestures::heldEnterLeavesTheBoxUp()
             DesktopInput::repeatKey(box, Qt::Key_Return, Return);
         } else if (step == Repeats) {
             upAfterRepeats = box->isVisible();
+            DesktopInput::letGo(box, Qt::Key_Return, Return);
             DesktopInput::key(box, Qt::Key_Return, Return); // a fresh Enter closes it
             watch.stop();
         }
@@ -177,6 +197,22 @@ void TestGestures::heldEnterLeavesTheBoxUp()
     QCOMPARE(m_folder->entries(), before);
     // The box and the dialog have gone: the main window is active again, for the next key.
     QTRY_VERIFY(QApplication::activeWindow() == m_form);
+}
+
+void TestGestures::aClickElsewhereIsAClickOfItsOwn()
+{
+    // CANCEL closes the dialog, and a moment later, within the double-click interval, the user
+    // clicks a row of the rename list, far from where CANCEL was: the click selects the row.
+    openFolder({"A.TXT", "B.TXT"});
+    QPointer<Extension> dialog = openDialog();
+    QVERIFY(dialog);
+    QItemSelectionModel *selection = m_form->RenFiles->selectionModel();
+    QVERIFY(!selection->isRowSelected(1, QModelIndex()));
+    DesktopInput::doubleClick(dialog->Command2, dialog->Command2->rect().center(), [&] {
+        return DesktopInput::Place(m_form->RenFiles->viewport(), UiDriver::rowCenter(m_form->RenFiles, 1));
+    });
+    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY(selection->isRowSelected(1, QModelIndex()));
 }
 
 QTEST_MAIN(TestGestures)

@@ -66,14 +66,15 @@ void keyTo(QWindow *window, QEvent::Type type, Qt::Key key, const QString &text,
 
 } // namespace
 
-void doubleClick(QWidget *control, const QPoint &at, const std::function<QWidget *()> &second)
+void doubleClick(QWidget *control, const QPoint &at, const std::function<Place()> &second)
 {
     const ulong first = nextClickTime(0);
+    const QPoint onScreen = control->mapToGlobal(at);
     clickAt(control, at, first);
     handleQueued();
-    QWidget *target = second ? second() : control;
-    const QPoint place = second ? target->rect().center() : at;
-    clickAt(target, place, first + ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) / 2);
+    const Place target = second ? second() : Place(control);
+    clickAt(target.control, target.at.value_or(target.control->mapFromGlobal(onScreen)),
+            first + ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) / 2);
     nextClickTime(first);
 }
 
@@ -88,7 +89,7 @@ void holdKey(QWidget *window, Qt::Key key, const QString &text, int repeats)
         keyTo(to, QEvent::KeyPress, key, text, true);
     }
     handleQueued();
-    keyTo(keyboardWindow(first), QEvent::KeyRelease, key, text, false);
+    letGo(first, key, text);
 }
 
 void repeatKey(QWidget *window, Qt::Key key, const QString &text)
@@ -96,6 +97,11 @@ void repeatKey(QWidget *window, Qt::Key key, const QString &text)
     QWindow *to = keyboardWindow(window);
     keyTo(to, QEvent::KeyRelease, key, text, true);
     keyTo(to, QEvent::KeyPress, key, text, true);
+}
+
+void letGo(QWidget *window, Qt::Key key, const QString &text)
+{
+    keyTo(keyboardWindow(window), QEvent::KeyRelease, key, text, false);
 }
 
 void click(QWidget *control, const QPoint &at, Qt::KeyboardModifiers modifiers)

@@ -118,7 +118,7 @@ QMargins frameToCome(QWidget *window)
         xcb_disconnect(watcher);
         return {};
     }
-    const auto id = xcb_window_t(window->winId());
+    const auto id = xcb_window_t(window->internalWinId());
     const std::optional<QMargins> extents =
         awaitFrameExtents(watcher, id, atomNamed(watcher, "_NET_FRAME_EXTENTS"), [&] {
             xcb_client_message_event_t message = {};
@@ -182,9 +182,15 @@ private:
 void CenterOnScreen(QWidget *window)
 {
     // A window not yet created does not know its frame; creating it lets the outer size count
-    // where the frame is known already.
-    if (!window->testAttribute(Qt::WA_WState_Created))
+    // where the frame is known already. Qt would give every control of the window's owner a
+    // native window of its own along with it: a press on one of them would reach that control's
+    // QWindow, not its window's, and nothing here needs them.
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        const bool siblings = QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         window->winId();
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, siblings);
+    }
     if (frameKnown(window)) {
         placeInTheMiddle(window);
         return;

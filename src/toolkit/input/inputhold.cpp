@@ -1,8 +1,11 @@
 #include "inputhold.h"
 
+#include "inputrules.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -57,32 +60,26 @@ InputHold::~InputHold()
 {
     QCoreApplication::instance()->removeEventFilter(this);
     for (auto &[receiver, event] : m_held) {
-        if (receiver)
-            QCoreApplication::postEvent(receiver, event.release());
+        QObject *to = receiver;
+        // A key let go in a window that has gone meanwhile is let go in one that is there, as the
+        // desktop would send it: the rule on held keys sees every key go up.
+        if (event->type() == QEvent::KeyRelease &&
+            !(to && to->isWindowType() && static_cast<QWindow *>(to)->isVisible()))
+            to = shownWindow();
+        if (to)
+            QCoreApplication::postEvent(to, event.release());
     }
 }
 
-bool InputHold::isOurs(QObject *receiver) const
+QWindow *InputHold::shownWindow() const
 {
-    auto *widget = qobject_cast<QWidget *>(receiver);
-    if (!widget) {
-        if (auto *window = qobject_cast<QWindow *>(receiver)) {
-            for (const QPointer<QWidget> &ours : m_windows) {
-                if (ours && ours->windowHandle() == window)
-                    return true;
-            }
-            return false;
-        }
-        widget = qobject_cast<QWidget *>(receiver->parent()); // a shortcut belongs to a control
+    if (QWindow *focus = QGuiApplication::focusWindow(); focus && focus->isVisible())
+        return focus;
+    for (const QPointer<QWidget> &window : m_windows) {
+        if (window && window->isVisible())
+            return window->windowHandle();
     }
-    if (!widget)
-        return false;
-    const QWidget *top = widget->window();
-    for (const QPointer<QWidget> &ours : m_windows) {
-        if (ours == top)
-            return true;
-    }
-    return false;
+    return nullptr;
 }
 
 bool InputHold::eventFilter(QObject *watched, QEvent *event)
@@ -91,7 +88,7 @@ bool InputHold::eventFilter(QObject *watched, QEvent *event)
     // A button's delayed click comes from a timer that fires again until the button has clicked:
     // passing over its ticks puts the click after the hold.
     const bool delayedClick = event->type() == QEvent::Timer && qobject_cast<QAbstractButton *>(watched);
-    if (!(input || delayedClick) || !isOurs(watched))
+    if (!(input || delayedClick) || !windowAmong(watched, m_windows))
         return false;
     if (input)
         m_held.emplace_back(watched, event->clone());

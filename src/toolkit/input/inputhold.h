@@ -10,11 +10,13 @@
 
 class QEvent;
 class QWidget;
+class QWindow;
 
 // Holds the user's input to some windows while it exists: mouse, keys, wheel, touch, shortcuts,
 // and a button's delayed click (an access key's, Escape's). When it goes, what it held is handed
 // back to the event loop in the order it came, to be handled as if it had only just arrived.
-// Everything else (painting, the window manager's requests, timers) goes on meanwhile.
+// Everything else (painting, the window manager's requests, timers) goes on meanwhile. Its place
+// among the input rules: inputrules.h.
 class InputHold : public QObject
 {
 public:
@@ -25,7 +27,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool isOurs(QObject *receiver) const;
+    QWindow *shownWindow() const;
 
     std::vector<QPointer<QWidget>> m_windows;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> m_held;
