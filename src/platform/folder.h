@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileerror.h"
+#include "mounttable.h"
 
 #include <QByteArray>
 
@@ -50,17 +51,20 @@ private:
     int renameOntoPlaceholder(const char *oldName, const char *newName);
     void takeBackPlaceholder(int placeholder, const char *oldName, const char *newName, const struct stat &file,
                              const struct stat &made);
-    int placeholderCheck(int placeholder, const char *name, struct stat &made) const;
-    FileError failure(int err, const QByteArray &name) const;
+    int placeholderCheck(int placeholder, const char *name, struct stat &made);
+    // Gives a call's answer back, noting a volume that has gone.
+    int asked(int err);
     FileError unproven(int err, const QByteArray &oldName, const QByteArray &newName) const;
 
     int m_fd = -1;
     QByteArray m_path;
     bool m_fatNames = false; // the volume refuses what FAT refuses
-    qsizetype m_nameMax = 0; // the longest name the volume holds, in bytes; 0 when it does not say
-    bool m_changed = false;  // a rename reached the folder since it was opened
+    qsizetype m_nameMax = 0; // the longest name the volume holds, counted in m_nameUnit; 0 when unknown
+    NameUnit m_nameUnit = NameUnit::Unknown;
+    bool m_changed = false; // a rename reached the folder since it was opened
     Method m_method = Method::Unknown;
     bool m_unproven = false; // the rename in hand failed, and what it left could not be proved
+    int m_gone = 0;          // the errno by which the volume answered that it has gone, in this rename
 };
 
 } // namespace platform

@@ -33,4 +33,9 @@ QByteArray fileSystemTypeOf(int folder, const QByteArray &path);
 // The FAT family, kernel or FUSE: vfat, msdos, exfat, fusefat ...
 bool isFatFamily(const QByteArray &type);
 
+// How a volume of this type counts a name's length against its longest name (statfs's f_namemax):
+// in bytes, in UTF-16 units (FAT long names, exFAT, NTFS), or not known.
+enum class NameUnit { Unknown, Byte, Utf16 };
+NameUnit nameUnitOf(const QByteArray &type);
+
 } // namespace platform

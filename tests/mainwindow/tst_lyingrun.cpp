@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
 #ifndef TALLYO_LYINGFS
 #define TALLYO_LYINGFS ""
 #endif
@@ -83,9 +86,14 @@ void TestLyingRun::failureReported_data()
                           "all the same, so nothing was removed: look for the file under UNTITLED0002.TXT too (if "
                           "UNTITLED0002.TXT is empty, it only held that name for the file).\nFile: f2.TXT")
         << secondMoved;
-    // Last: the volume is gone after it.
+    // Last: the volume is gone after it. %1 is the system's text for the error it answers with.
     QTest::newRow("the volume's daemon dies")
-        << QStringList{QStringLiteral("die-rename=f2.TXT")} << DiskErrorMessage(68) << firstRenamed;
+        << QStringList{QStringLiteral("die-rename=f2.TXT")}
+        << DiskErrorMessage(68) +
+               QStringLiteral("\n\nThe volume went away (\"%1\") in the middle of the rename: once it is back, look "
+                              "for the file under UNTITLED0002.TXT too (if UNTITLED0002.TXT is empty, it only held "
+                              "that name for the file).\nFile: f2.TXT")
+        << firstRenamed;
 }
 
 void TestLyingRun::failureReported()
@@ -109,7 +117,14 @@ void TestLyingRun::failureReported()
     QTRY_VERIFY(runEnded());
     QVERIFY(box.seen);
     QCOMPARE(box.title, QStringLiteral("DISK ERROR"));
-    QCOMPARE(box.text, message);
+    if (message.contains(u"%1")) {
+        // A dead daemon's volume answers with one of these.
+        const QString aborted = message.arg(QString::fromLocal8Bit(std::strerror(ECONNABORTED)));
+        QVERIFY2(box.text == aborted || box.text == message.arg(QString::fromLocal8Bit(std::strerror(ENOTCONN))),
+                 qPrintable(box.text));
+    } else {
+        QCOMPARE(box.text, message);
+    }
     QTRY_VERIFY(dialog.isNull());
     QVERIFY(!m_form->RenameOK);
     // No re-read: the lists show what they showed before the run.

@@ -316,8 +316,8 @@ void TestFolder::anotherWriterKeepsItsFile()
         m_os->fail(FakeOs::Call::Rename, EIO, 1);
 
     const QByteArray name = temp.filePath("b.txt");
-    // The link path looks at the old name twice (before the link and after its refusal), before
-    // the placeholder is made.
+    // The link path looks at the old name twice (before the link and after its refusal), and the
+    // placeholder path at the new name once, before the placeholder is made.
     m_os->before(
         when,
         [&] {
@@ -330,7 +330,7 @@ void TestFolder::anotherWriterKeepsItsFile()
                 QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
             }
         },
-        when == FakeOs::Call::FstatAt ? 2 : 0);
+        when == FakeOs::Call::FstatAt ? 3 : 0);
 
     QCOMPARE(folder.rename("a.txt", "b.txt").number, number);
     QCOMPARE(temp.entries(), (std::vector<QByteArray>{"a.txt", "b.txt"}));

@@ -464,7 +464,8 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
     }
     Folder target;
     QVERIFY(!target.open(folder));
-    // The link path looks at the old name twice before the placeholder is made.
+    // The link path looks at the old name twice, and the placeholder path at the new name once,
+    // before the placeholder is made.
     os->before(
         when,
         [&] {
@@ -476,7 +477,7 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
             if (what == u"replace")
                 QCOMPARE(::rename(file.constData(), name.constData()), 0);
         },
-        when == FakeOs::Call::FstatAt ? 2 : 0);
+        when == FakeOs::Call::FstatAt ? 3 : 0);
     QCOMPARE(target.rename("A.TXT", "UNTITLED0001.TXT").number, int(platform::FileAlreadyExists));
     QVERIFY(!target.close());
     QCOMPARE(os->count(FakeOs::Call::CreateExclusive), 1);

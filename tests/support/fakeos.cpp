@@ -55,6 +55,12 @@ int FakeOs::count(Call call) const
 int FakeOs::intercept(Call call, const QByteArray &name) const
 {
     ++m_counts[call];
+    if (m_beforeAny.second && m_beforeAny.first-- == 0) {
+        const std::function<void()> run = std::move(m_beforeAny.second);
+        m_beforeAny.second = nullptr;
+        run();
+    }
+    ++m_total;
     const auto action = m_before.find(call);
     if (action != m_before.end() && action->second.first-- == 0) {
         const std::function<void()> run = std::move(action->second.second);
@@ -147,4 +153,10 @@ int FakeOs::fsyncImpl(int fd) const
     if (const int err = intercept(Call::Fsync, {}))
         return err;
     return OsCalls::fsyncImpl(fd);
+}
+
+void FakeOs::closeImpl(int fd) const
+{
+    intercept(Call::Close, {});
+    OsCalls::closeImpl(fd);
 }

@@ -15,7 +15,18 @@
 class FakeOs : public platform::OsCalls
 {
 public:
-    enum class Call { OpenFolder, CreateExclusive, RenameNoReplace, Rename, Link, Unlink, Fstat, FstatAt, Fsync };
+    enum class Call {
+        OpenFolder,
+        CreateExclusive,
+        RenameNoReplace,
+        Rename,
+        Link,
+        Unlink,
+        Fstat,
+        FstatAt,
+        Fsync,
+        Close
+    };
 
     static FakeOs *setup();
     static void teardown();
@@ -35,7 +46,10 @@ public:
     void fail(Call call, int err, int times = -1, const QByteArray &name = {});
     // Runs action once, just before the next call of this kind (after `skip` calls of it).
     void before(Call call, std::function<void()> action, int skip = 0) { m_before[call] = {skip, std::move(action)}; }
+    // The same before the next call of any kind (after `skip` calls).
+    void beforeAny(std::function<void()> action, int skip = 0) { m_beforeAny = {skip, std::move(action)}; }
     int count(Call call) const;
+    int count() const { return m_total; } // calls of every kind
 
 protected:
     QByteArray mountInfoImpl() const override;
@@ -50,6 +64,7 @@ protected:
     int fstatImpl(int fd, struct stat &st) const override;
     int fstatAtImpl(int folder, const char *name, struct stat &st) const override;
     int fsyncImpl(int fd) const override;
+    void closeImpl(int fd) const override;
 
 private:
     FakeOs() = default;
@@ -70,6 +85,8 @@ private:
     mutable std::vector<Failure> m_failures;
     mutable std::map<Call, std::pair<int, std::function<void()>>> m_before;
     mutable std::map<Call, int> m_counts;
+    mutable std::pair<int, std::function<void()>> m_beforeAny;
+    mutable int m_total = 0;
 };
 
 // A FakeOs for the length of one test function (teardown even when a check fails early).

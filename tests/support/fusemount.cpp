@@ -55,6 +55,14 @@ void FuseMount::stop()
         QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), QFile::decodeName(m_mountPoint)});
 }
 
+void FuseMount::kill()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.kill();
+    m_server.waitForFinished();
+}
+
 QString fuseUnusable(bool built)
 {
     if (!built)

@@ -20,6 +20,8 @@ public:
     QString start(const QString &program, const QStringList &arguments, const QByteArray &mountPoint);
     // Ends the server, which unmounts; a server that died leaves a dead mount, taken off here.
     void stop();
+    // Ends the server at once (SIGKILL), as a crash does: the mount stays, dead, until stop().
+    void kill();
     bool isMounted() const { return m_mounted; }
 
 private:
