@@ -69,6 +69,9 @@ bool hardLinksRefused(int err)
     return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == EMLINK || err == EXDEV || err == ENOSYS;
 }
 
+// What linkSeen answers where the volume reported a link it did not make; no errno.
+constexpr int Contradicted = -1;
+
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_ino == b.st_ino && a.st_dev == b.st_dev;
@@ -112,6 +115,7 @@ FileError Folder::open(const QByteArray &path)
     m_path = path;
     const QByteArray type = fileSystemTypeOf(m_fd, path);
     m_fatNames = isFatFamily(type);
+    m_linksUnseen = !showsLinks(type);
     m_nameUnit = nameUnitOf(type);
     // Where the unit is not known, the volume's own answer to a name too long decides.
     m_nameMax = m_nameUnit == NameUnit::Unknown ? 0 : OsCalls::nameMax(m_fd);
@@ -256,9 +260,23 @@ int Folder::linkThenUnlink(const char *oldName, const char *newName)
     struct stat file;
     if (const int err = asked(OsCalls::fstatAt(m_fd, oldName, file)))
         return err;
+    // Where a link made cannot be seen, whether the new name is free before it.
+    struct stat st;
+    const bool freeBefore = m_linksUnseen && asked(OsCalls::fstatAt(m_fd, newName, st)) == ENOENT;
+    if (m_gone)
+        return m_gone;
     // linkat never replaces: an existing newName fails with EEXIST.
     if (const int err = asked(OsCalls::link(m_fd, oldName, newName))) {
         takeBackLink(oldName, newName, file, false);
+        return err;
+    }
+    // The old name goes only once the link is seen: a volume that reported a link it did not make
+    // would otherwise leave the file without a name.
+    if (const int err = linkSeen(oldName, newName, file, freeBefore)) {
+        // Answers that contradict each other are a failing disk's; the file has its old name alone.
+        if (err == Contradicted)
+            return EIO;
+        takeBackLink(oldName, newName, file, true);
         return err;
     }
     if (const int err = asked(OsCalls::unlink(m_fd, oldName))) {
@@ -266,6 +284,26 @@ int Folder::linkThenUnlink(const char *oldName, const char *newName)
         return err;
     }
     return 0;
+}
+
+// 0 once the link reported made is seen: the new name holds the file, or the file has a link more.
+// On a volume that shows neither (sshfs), the new name, free before, must hold a file now.
+// Contradicted where the volume reported a link it did not make; else the errno of a look that
+// failed, or ENOENT where the old name no longer holds the file.
+int Folder::linkSeen(const char *oldName, const char *newName, const struct stat &file, bool freeBefore)
+{
+    struct stat st;
+    if (const int err = asked(OsCalls::fstatAt(m_fd, newName, st)))
+        return err == ENOENT ? Contradicted : err;
+    if (m_linksUnseen)
+        return freeBefore ? 0 : Contradicted;
+    if (sameFile(st, file))
+        return 0;
+    if (const int err = asked(OsCalls::fstatAt(m_fd, oldName, st)))
+        return err;
+    if (!sameFile(st, file))
+        return ENOENT;
+    return st.st_nlink > file.st_nlink ? 0 : Contradicted;
 }
 
 // After link (linked false) or unlink (linked true) reported a failure: leaves the file under its
@@ -373,11 +411,13 @@ void Folder::takeBackPlaceholder(int placeholder, const char *oldName, const cha
 // then left alone).
 int Folder::placeholderCheck(int placeholder, const char *name, struct stat &made)
 {
+    // A look that fails says nothing of whose the name is, whatever its errno.
+    const auto failed = [](int err) { return err == EEXIST ? EIO : err; };
     struct stat named;
     if (const int err = asked(OsCalls::fstatAt(placeholder, "", made)))
-        return err;
+        return failed(err);
     if (const int err = asked(OsCalls::fstatAt(m_fd, name, named)))
-        return err == ENOENT ? EEXIST : err;
+        return err == ENOENT ? EEXIST : failed(err);
     return sameFile(made, named) && S_ISREG(named.st_mode) && made.st_size == 0 && named.st_size == 0 &&
                    made.st_nlink >= 1
                ? 0

@@ -47,6 +47,7 @@ private:
     int firstRename(const char *oldName, const char *newName);
     int renameNoReplace(const char *oldName, const char *newName);
     int linkThenUnlink(const char *oldName, const char *newName);
+    int linkSeen(const char *oldName, const char *newName, const struct stat &file, bool freeBefore);
     void takeBackLink(const char *oldName, const char *newName, const struct stat &file, bool linked);
     int renameOntoPlaceholder(const char *oldName, const char *newName);
     void takeBackPlaceholder(int placeholder, const char *oldName, const char *newName, const struct stat &file,
@@ -63,8 +64,9 @@ private:
     NameUnit m_nameUnit = NameUnit::Unknown;
     bool m_changed = false; // a rename reached the folder since it was opened
     Method m_method = Method::Unknown;
-    bool m_unproven = false; // the rename in hand failed, and what it left could not be proved
-    int m_gone = 0;          // the errno by which the volume answered that it has gone, in this rename
+    bool m_linksUnseen = false; // a link made shows neither under the file's inode nor in its link count
+    bool m_unproven = false;    // the rename in hand failed, and what it left could not be proved
+    int m_gone = 0;             // the errno by which the volume answered that it has gone, in this rename
 };
 
 } // namespace platform

@@ -38,4 +38,8 @@ bool isFatFamily(const QByteArray &type);
 enum class NameUnit { Unknown, Byte, Utf16 };
 NameUnit nameUnitOf(const QByteArray &type);
 
+// Whether a second link of a file shows, under the file's inode number or in its link count; not
+// on sshfs, whose protocol tells no link count and which numbers each name's inode of its own.
+bool showsLinks(const QByteArray &type);
+
 } // namespace platform

@@ -214,6 +214,11 @@ NameUnit nameUnitOf(const QByteArray &type)
     return NameUnit::Unknown;
 }
 
+bool showsLinks(const QByteArray &type)
+{
+    return servedType(type) != "sshfs";
+}
+
 QString Volume::displayText() const
 {
     const QString path = shownName(mountPoint);

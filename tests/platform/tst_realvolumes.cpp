@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -464,20 +465,20 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
     }
     Folder target;
     QVERIFY(!target.open(folder));
-    // The link path looks at the old name twice, and the placeholder path at the new name once,
-    // before the placeholder is made.
-    os->before(
-        when,
-        [&] {
-            const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
-            const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
-            QVERIFY(fd >= 0);
-            QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
-            ::close(fd);
-            if (what == u"replace")
-                QCOMPARE(::rename(file.constData(), name.constData()), 0);
-        },
-        when == FakeOs::Call::FstatAt ? 3 : 0);
+    // A look: the first one after the placeholder is made.
+    const std::function<void()> act = [&] {
+        const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
+        const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
+        ::close(fd);
+        if (what == u"replace")
+            QCOMPARE(::rename(file.constData(), name.constData()), 0);
+    };
+    if (when == FakeOs::Call::FstatAt)
+        os->before(FakeOs::Call::CreateExclusive, [&] { os->before(FakeOs::Call::FstatAt, act); });
+    else
+        os->before(when, act);
     QCOMPARE(target.rename("A.TXT", "UNTITLED0001.TXT").number, int(platform::FileAlreadyExists));
     QVERIFY(!target.close());
     QCOMPARE(os->count(FakeOs::Call::CreateExclusive), 1);
