@@ -157,8 +157,8 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
     if (!error && m_fatNames)
         error = checkFatName(newName, partsChecked);
     // A share passes a name too long for it on to its server, which may answer with anything (sshfs
-    // with EBADMSG); a FAT driver may lose the file. A UTF-16 unit is never more than a byte of
-    // UTF-8, so only a name longer in bytes is counted.
+    // with EBADMSG); a FAT driver may lose the file. A name has no more UTF-16 units than bytes,
+    // so only a name longer in bytes is counted.
     if (!error && m_nameMax > 0 && newName.size() > m_nameMax && nameLength(newName, m_nameUnit) > m_nameMax)
         error = refused("A file name on this volume cannot be longer than its longest name.");
     if (error) {

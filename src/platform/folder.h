@@ -25,8 +25,11 @@ public:
 
     // Gives the file oldName the name newName in this folder. Never replaces a file: a newName
     // that is taken (on a volume that ignores case, taken in any case) fails with 58. Refused
-    // with 64 before the OS is asked: a name holding a separator or a NUL, "." or "..", and on a
-    // FAT-family volume a name that volume cannot hold. A failure names oldName.
+    // with 64 before the OS is asked: a name holding a separator or a NUL, "." or "..", on a
+    // FAT-family volume a name that volume cannot hold, and a name longer than the volume holds
+    // as it counts names. A failure names oldName; where the volume could not say what the
+    // failed call did, the error is unproven (75, or 68 where the volume has gone) and tells
+    // where else to look.
     FileError rename(const QByteArray &oldName, const QByteArray &newName);
 
     // What a run knows of a new name because it has checked its parts: Clean when no part holds a
