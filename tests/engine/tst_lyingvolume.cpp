@@ -77,6 +77,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
     void run_data();
     void run();
     void daemonDiesAtEveryMoment_data();
@@ -110,6 +111,15 @@ void TestLyingVolume::init()
     failOnUnexpectedWarnings();
     if (!m_skip.isEmpty())
         QSKIP(qPrintable(m_skip));
+}
+
+void TestLyingVolume::cleanup()
+{
+    // A volume whose daemon a case ended is mounted again for the next.
+    for (const OpenRemoved mode : {OpenRemoved::Hidden, OpenRemoved::Gone}) {
+        if (m_skip.isEmpty() && !volume(mode).isServing())
+            QCOMPARE(volume(mode).mount(TALLYO_LYINGFS, mode), QString());
+    }
 }
 
 RenameOutcome TestLyingVolume::runOn(LyingVolume &on, const Controls &controls)
@@ -217,8 +227,8 @@ void TestLyingVolume::daemonDiesAtEveryMoment_data()
     for (const OpenRemoved mode : {OpenRemoved::Hidden, OpenRemoved::Gone}) {
         for (const auto &[path, controls] :
              {std::pair{"link-unlink", Controls{LinkPath}}, {"placeholder", Controls{LinkPath, PlaceholderPath}}}) {
-            // Every call of the run: opening the folder, three renames and the sync, 30 at most.
-            for (int call = 0; call < 30; ++call)
+            // Every call of the run: opening the folder, three renames and the sync, under 40.
+            for (int call = 0; call < 40; ++call)
                 QTest::addRow("%s, %s: before call %d", modeName(mode), path, call)
                     << mode << controls << call << QString();
             const bool links = controls.size() == 1;
@@ -253,6 +263,8 @@ void TestLyingVolume::daemonDiesAtEveryMoment()
             beforeCall);
     }
     const RenameOutcome outcome = runOn(on, dieAfter.isEmpty() ? controls : controls + Controls{dieAfter});
+    // The rows cover every call: the last comes after the run.
+    QVERIFY2(beforeCall != 39 || !killed, "the run makes more calls than the rows cover");
     if (beforeCall >= 0 && !killed) {
         QVERIFY(outcome.complete()); // the run made fewer calls
     } else {
@@ -285,10 +297,6 @@ void TestLyingVolume::daemonDiesAtEveryMoment()
         ++originals;
     }
     QCOMPARE(originals, files.size());
-
-    // The next case on a live volume.
-    if (killed || !dieAfter.isEmpty())
-        QCOMPARE(on.mount(TALLYO_LYINGFS, mode), QString());
 }
 
 QTEST_GUILESS_MAIN(TestLyingVolume)

@@ -23,6 +23,9 @@ public:
     // Ends the server at once (SIGKILL), as a crash does: the mount stays, dead, until stop().
     void kill();
     bool isMounted() const { return m_mounted; }
+    // False once the server has ended, also where nothing has told this of it yet: the mount
+    // no longer answers.
+    bool isServing() const;
 
 private:
     QProcess m_server;

@@ -24,6 +24,7 @@ public:
     void unmount() { m_server.stop(); }
     // Ends the volume's daemon at once, as a crash or a kill does.
     void kill() { m_server.kill(); }
+    bool isServing() const { return m_server.isServing(); }
 
     // "name=content" lines, each written as one control file; setControls({}) removes them all.
     void setControls(const QStringList &lines) const;
