@@ -231,12 +231,15 @@ void TestLyingVolume::daemonDiesAtEveryMoment_data()
             for (int call = 0; call < 40; ++call)
                 QTest::addRow("%s, %s: before call %d", modeName(mode), path, call)
                     << mode << controls << call << QString();
-            const bool links = controls.size() == 1;
+            // The calls that act: a link and an unlink, or a create and a rename, for each file.
+            const QStringList acting = controls.size() == 1
+                                           ? QStringList{QStringLiteral("link"), QStringLiteral("unlink")}
+                                           : QStringList{QStringLiteral("create"), QStringLiteral("rename")};
             for (int i = 1; i <= 3; ++i) {
-                for (const char *op : links ? std::initializer_list<const char *>{"link", "unlink"}
-                                            : std::initializer_list<const char *>{"create", "rename"}) {
-                    const QByteArray name = QByteArrayView(op) == "create" ? newName(i) : oldName(i);
-                    QTest::addRow("%s, %s: in the middle of the %s of %s", modeName(mode), path, op, name.constData())
+                for (const QString &op : acting) {
+                    const QByteArray name = op == u"create" ? newName(i) : oldName(i);
+                    QTest::addRow("%s, %s: in the middle of the %s of %s", modeName(mode), path, qPrintable(op),
+                                  name.constData())
                         << mode << controls << -1 << QStringLiteral("die-after-%1=%2").arg(op, name);
                 }
             }
