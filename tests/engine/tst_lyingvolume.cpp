@@ -209,7 +209,8 @@ void TestLyingVolume::run()
     }
     if (number == 75) {
         QVERIFY(outcome.error.unproven);
-        const QString lookUnder = stoppedAt == "f1.TXT" ? QStringLiteral("UNTITLED0001.TXT") : u"UNTITLED0002.TXT"_qs;
+        const QString lookUnder =
+            stoppedAt == "f1.TXT" ? QStringLiteral("UNTITLED0001.TXT") : QStringLiteral("UNTITLED0002.TXT");
         QVERIFY2(outcome.error.description.contains(lookUnder), qPrintable(outcome.error.description));
     }
     // A hidden placeholder goes once the driver has handled its close.
