@@ -32,6 +32,9 @@ struct [[nodiscard]] FileError
     int osError = 0;      // errno, 0 when the program refused the operation itself
     QString description;  // the OS's text (strerror_r), or the program's own reason
     QByteArray name = {}; // the file it stopped at, as the folder holds its name; empty for a folder
+    // The volume could not say what the failed call did: the description tells where to look for
+    // the file, and every box shows it.
+    bool unproven = false;
 
     bool failed() const { return number != NoError; }
     explicit operator bool() const { return failed(); }

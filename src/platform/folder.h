@@ -2,6 +2,7 @@
 
 #include "fileerror.h"
 #include "heldfolder.h"
+#include "mounttable.h"
 
 #include <QByteArray>
 
@@ -28,9 +29,12 @@ public:
 
     // Gives the file oldName the name newName in this folder. Never replaces a file: a newName
     // that is taken (on a volume that ignores case, taken in any case) fails with 58. Refused
-    // with 64 before the OS is asked: a name holding a separator or a NUL, "." or "..", and on a
-    // FAT-family volume a name that volume cannot hold. An oldName that is a folder now is not
-    // renamed (53, as for a file that has gone). A failure names oldName.
+    // with 64 before the OS is asked: a name holding a separator or a NUL, "." or "..", on a
+    // FAT-family volume a name that volume cannot hold, and a name longer than the volume holds
+    // as it counts names. An oldName that is a folder now is not renamed (53, as for a file that
+    // has gone). A failure names oldName; where the volume could not say what the
+    // failed call did, the error is unproven (75, or 68 where the volume has gone) and tells
+    // where else to look.
     FileError rename(const QByteArray &oldName, const QByteArray &newName);
 
     // What a run knows of a new name because it has checked its parts: Clean when no part holds a
@@ -53,21 +57,26 @@ private:
     int firstRename(const char *oldName, const char *newName);
     int renameNoReplace(const char *oldName, const char *newName);
     int linkThenUnlink(const char *oldName, const char *newName);
+    int linkSeen(const char *oldName, const char *newName, const struct stat &file, bool freeBefore);
     void takeBackLink(const char *oldName, const char *newName, const struct stat &file, bool linked);
     int renameOntoPlaceholder(const char *oldName, const char *newName);
     void takeBackPlaceholder(int placeholder, const char *oldName, const char *newName, const struct stat &file,
                              const struct stat &made);
-    int placeholderCheck(int placeholder, const char *name, struct stat &made) const;
-    FileError failure(int err, const QByteArray &name) const;
+    int placeholderCheck(int placeholder, const char *name, struct stat &made);
+    // Gives a call's answer back, noting a volume that has gone.
+    int asked(int err);
     FileError unproven(int err, const QByteArray &oldName, const QByteArray &newName) const;
 
     int m_fd = -1;
     QByteArray m_path;
     bool m_fatNames = false; // the volume refuses what FAT refuses
-    qsizetype m_nameMax = 0; // the longest name the volume holds, in bytes; 0 when it does not say
-    bool m_changed = false;  // a rename reached the folder since it was opened
+    qsizetype m_nameMax = 0; // the longest name the volume holds, counted in m_nameUnit; 0 when unknown
+    NameUnit m_nameUnit = NameUnit::Unknown;
+    bool m_changed = false; // a rename reached the folder since it was opened
     Method m_method = Method::Unknown;
-    bool m_unproven = false; // the rename in hand failed, and what it left could not be proved
+    bool m_linksUnseen = false; // a link made shows neither under the file's inode nor in its link count
+    bool m_unproven = false;    // the rename in hand failed, and what it left could not be proved
+    int m_gone = 0;             // the errno by which the volume answered that it has gone, in this rename
 };
 
 } // namespace platform

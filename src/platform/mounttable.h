@@ -33,4 +33,13 @@ QByteArray fileSystemTypeOf(int folder, const QByteArray &path);
 // The FAT family, kernel or FUSE: vfat, msdos, exfat, fusefat ...
 bool isFatFamily(const QByteArray &type);
 
+// How a volume of this type counts a name's length against its longest name (statfs's f_namemax):
+// in bytes, in UTF-16 units (FAT long names, exFAT, NTFS), or not known.
+enum class NameUnit { Unknown, Byte, Utf16 };
+NameUnit nameUnitOf(const QByteArray &type);
+
+// Whether a second link of a file shows, under the file's inode number or in its link count; not
+// on sshfs, whose protocol tells no link count and which numbers each name's inode of its own.
+bool showsLinks(const QByteArray &type);
+
 } // namespace platform

@@ -168,6 +168,11 @@ int OsCalls::fsyncImpl(int fd) const
     return result(::fsync(fd));
 }
 
+void OsCalls::closeImpl(int fd) const
+{
+    ::close(fd);
+}
+
 qsizetype OsCalls::nameMaxImpl(int fd) const
 {
     struct statvfs st;

@@ -60,6 +60,9 @@ public:
         return instance().fstatAtImpl(folder, name, st);
     }
     static int fsync(int fd) { return instance().fsyncImpl(fd); }
+    // Closes a descriptor that createExclusive gave; a volume may act on the close (a FUSE driver
+    // removes the hidden name of an open file removed meanwhile).
+    static void close(int fd) { instance().closeImpl(fd); }
     // The longest file name in bytes that the volume holding fd takes (statfs), 0 when unknown.
     static qsizetype nameMax(int fd) { return instance().nameMaxImpl(fd); }
 
@@ -78,6 +81,7 @@ protected:
     virtual int fstatImpl(int fd, struct stat &st) const;
     virtual int fstatAtImpl(int folder, const char *name, struct stat &st) const;
     virtual int fsyncImpl(int fd) const;
+    virtual void closeImpl(int fd) const;
     virtual qsizetype nameMaxImpl(int fd) const;
 
     // The calls in force: the real ones unless a test has put its own in place. The caller keeps

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -178,18 +179,45 @@ QByteArray fileSystemTypeOf(int folder, const QByteArray &path)
     return deepest ? typeOf(*deepest) : QByteArray();
 }
 
+namespace {
+
+// The type a FUSE driver serves, without the "fuse." or "fuseblk." the mount table puts before it.
+QByteArray servedType(const QByteArray &type)
+{
+    for (const char *fuse : {"fuse.", "fuseblk."}) {
+        if (type.startsWith(fuse))
+            return type.mid(qsizetype(std::strlen(fuse)));
+    }
+    return type;
+}
+
+bool isOneOf(const QByteArray &kind, std::initializer_list<const char *> kinds)
+{
+    return std::any_of(kinds.begin(), kinds.end(), [&](const char *one) { return kind == one; });
+}
+
+} // namespace
+
 bool isFatFamily(const QByteArray &type)
 {
-    QByteArray kind = type;
-    for (const char *fuse : {"fuse.", "fuseblk."}) {
-        if (kind.startsWith(fuse))
-            kind = kind.mid(qsizetype(std::strlen(fuse)));
-    }
-    for (const char *fat : {"vfat", "msdos", "fat", "umsdos", "exfat", "fusefat"}) {
-        if (kind == fat)
-            return true;
-    }
-    return false;
+    return isOneOf(servedType(type), {"vfat", "msdos", "fat", "umsdos", "exfat", "fusefat"});
+}
+
+NameUnit nameUnitOf(const QByteArray &type)
+{
+    const QByteArray kind = servedType(type);
+    if (isFatFamily(type) || isOneOf(kind, {"ntfs", "ntfs3", "ntfs-3g", "lowntfs-3g"}))
+        return NameUnit::Utf16;
+    // Local file systems that store names as bytes, and sshfs, whose server does.
+    if (isOneOf(kind, {"ext2", "ext3", "ext4", "xfs", "btrfs", "f2fs", "jfs", "reiserfs", "nilfs2", "zfs", "bcachefs",
+                       "tmpfs", "ramfs", "sshfs"}))
+        return NameUnit::Byte;
+    return NameUnit::Unknown;
+}
+
+bool showsLinks(const QByteArray &type)
+{
+    return servedType(type) != "sshfs";
 }
 
 QString Volume::displayText() const

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <cerrno>
+
 class TestDiskErrorBox : public QObject
 {
     Q_OBJECT
@@ -19,6 +21,7 @@ private slots:
     void showsTheTablesMessage_data();
     void showsTheTablesMessage();
     void numberWithoutMessageShowsNothing();
+    void unprovenSaysWhereToLook();
     void collisionOfARealRename_data();
     void collisionOfARealRename();
 };
@@ -57,6 +60,17 @@ void TestDiskErrorBox::numberWithoutMessageShowsNothing()
     const int before = MessageBox::shownCount();
     QCOMPARE(DiskError(errorNumbered(70)), DiskErrorResult::Unknown);
     QCOMPARE(MessageBox::shownCount(), before);
+}
+
+void TestDiskErrorBox::unprovenSaysWhereToLook()
+{
+    // A volume gone in the middle of a rename: the table's message, then where to look and the
+    // file, shown on one line.
+    const platform::FileError error{68, ENOTCONN, QStringLiteral("Look under N1.TXT too."), "f\n2.TXT", true};
+    MessageBox::setNextAnswer(BoxAnswer::Ok);
+    QCOMPARE(DiskError(error), DiskErrorResult::Handled);
+    QCOMPARE(MessageBox::last().text,
+             DiskErrorMessage(68) + QStringLiteral("\n\nLook under N1.TXT too.\nFile: f\ufffd2.TXT"));
 }
 
 void TestDiskErrorBox::collisionOfARealRename_data()

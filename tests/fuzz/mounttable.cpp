@@ -4,9 +4,9 @@
 // them, and reads it back.
 
 #include "mounttable.h"
+#include "fakeos.h"
 #include "filesystem.h"
 #include "fuzzcheck.h"
-#include "scriptedos.h"
 
 #include <QByteArray>
 #include <QString>
@@ -72,10 +72,22 @@ void checkVolumes()
         FUZZ_CHECK(seen.insert(volume.mountPoint).second);
 }
 
-void readTable(ScriptedOs &os, QByteArrayView text)
+// The mount table and the label links as data, and a folder whose device is the one given.
+struct Os
 {
-    os.mountInfo = text.toByteArray();
-    os.device = makedev(8, 1);
+    FakeOsScope fake;
+    MemoryFolder folder;
+    Os()
+    {
+        fake->setMemory(&folder);
+        fake->setBlockFileSystem("exfat");
+    }
+};
+
+void readTable(Os &os, QByteArrayView text)
+{
+    os.fake->setMountInfo(text.toByteArray());
+    os.folder.device = makedev(8, 1);
     const std::vector<platform::Mount> mounts = platform::mountTable();
     for (const platform::Mount &mount : mounts) {
         // Nothing read is made longer by unescaping.
@@ -86,7 +98,7 @@ void readTable(ScriptedOs &os, QByteArrayView text)
     platform::fileSystemTypeOf(0, "/media/x");
 }
 
-void readBack(ScriptedOs &os, const std::vector<QByteArrayView> &parts)
+void readBack(Os &os, const std::vector<QByteArrayView> &parts)
 {
     const auto part = [&](size_t i) { return i < parts.size() ? parts[i] : QByteArrayView(); };
     const QByteArray root = "/" + withoutNul(part(0));
@@ -94,12 +106,12 @@ void readBack(ScriptedOs &os, const std::vector<QByteArrayView> &parts)
     const QByteArray source = "/dev/fuzz-" + withoutNul(part(2)); // a device that is not there
     const QByteArrayView label = part(3);
 
-    os.mountInfo = "1 0 8:1 / / rw - ext4 /dev/root rw\n"
-                   "36 1 8:17 " +
-                   kernelEscaped(root) + ' ' + kernelEscaped(mountPoint) + " rw,nosuid shared:7 - ext4 " +
-                   kernelEscaped(source) + " rw,errors=remount-ro\n";
-    os.labelLinks = {{udevEscaped(label), source}};
-    os.device = makedev(8, 17);
+    os.fake->setMountInfo("1 0 8:1 / / rw - ext4 /dev/root rw\n"
+                          "36 1 8:17 " +
+                          kernelEscaped(root) + ' ' + kernelEscaped(mountPoint) + " rw,nosuid shared:7 - ext4 " +
+                          kernelEscaped(source) + " rw,errors=remount-ro\n");
+    os.fake->setLabelLinks({{udevEscaped(label), source}});
+    os.folder.device = makedev(8, 17);
 
     const std::vector<platform::Mount> mounts = platform::mountTable();
     FUZZ_CHECK(mounts.size() == 2);
@@ -130,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    ScriptedOs os;
+    Os os;
     if (data[0] == 0)
         readTable(os, QByteArrayView(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)));
     else

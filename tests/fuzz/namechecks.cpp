@@ -1,9 +1,9 @@
 // The checks of a new name before the OS is asked, on names of any bytes: a byte of choices, then
 // the old name, the prefix, the number text and the extension text, separated by 0xFF.
 
+#include "fakeos.h"
 #include "folder.h"
 #include "fuzzcheck.h"
-#include "scriptedos.h"
 #include "targetnames.h"
 
 #include <QByteArray>
@@ -43,11 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QByteArray newName;
     NewName(newName, prefix, numberText, extensionText, oldName);
 
-    ScriptedOs os;
-    os.device = makedev(0, 99);
-    os.mountInfo = "30 1 0:99 / /fuzz rw - " + QByteArray(fat ? "vfat" : "ext4") + " none rw\n";
+    // An empty folder in memory: the OS is asked, and nothing real is renamed.
+    FakeOsScope os;
+    MemoryFolder memory;
+    os->setMemory(&memory);
+    os->setMountInfo("30 1 0:99 / /fuzz rw - " + QByteArray(fat ? "vfat" : "ext4") + " none rw\n");
     platform::Folder folder;
     FUZZ_CHECK(!folder.open("/fuzz").failed());
+    const auto askedSince = [&](size_t from) {
+        return std::vector<QByteArray>(os->names().begin() + qsizetype(from), os->names().end());
+    };
+    const size_t opened = os->names().size();
 
     for (const QByteArrayView piece : {prefix, numberText, extensionText, ExtractExtension(oldName)}) {
         if (folder.isCleanPart(piece)) {
@@ -59,11 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Whatever the names, the OS sees only names that stay in the folder (and that the volume
     // can hold); a name refused is refused as a bad file name, naming the old name.
     const platform::FileError error = folder.rename(oldName, newName);
-    const bool asked = !os.asked.empty();
+    const size_t renamed = os->names().size();
+    const bool asked = renamed > opened;
     if (asked) {
         FUZZ_CHECK(fitsAnyFolder(oldName) && fitsAnyFolder(newName));
         FUZZ_CHECK(!fat || fitsFat(newName));
-        for (const QByteArray &name : os.asked)
+        for (const QByteArray &name : askedSince(opened))
             FUZZ_CHECK(name == oldName || name == newName);
     } else {
         FUZZ_CHECK(error.number == platform::BadFileName);
@@ -75,10 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const bool clean = folder.isCleanPart(prefix) && folder.isCleanPart(numberText) &&
                        folder.isCleanPart(ownExtension ? ExtractExtension(oldName) : extensionText);
     if (clean) {
-        os.asked.clear();
         const platform::FileError checked = folder.rename(oldName, newName, platform::Folder::NewNameParts::Clean);
         FUZZ_CHECK(checked.number == error.number);
-        FUZZ_CHECK(os.asked.empty() != asked);
+        FUZZ_CHECK((os->names().size() > renamed) == asked);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -316,21 +317,21 @@ void TestFolder::anotherWriterKeepsItsFile()
         m_os->fail(FakeOs::Call::Rename, EIO, 1);
 
     const QByteArray name = temp.filePath("b.txt");
-    // The link path looks at the old name twice (before the link and after its refusal), before
-    // the placeholder is made.
-    m_os->before(
-        when,
-        [&] {
-            if (what == u"create")
-                writeFile(name, "THEIRS", O_CREAT | O_EXCL);
-            else if (what == u"write")
-                writeFile(name, "THEIRS", 0);
-            else {
-                writeFile(temp.filePath("theirs.tmp"), "THEIRS", O_CREAT | O_EXCL);
-                QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
-            }
-        },
-        when == FakeOs::Call::FstatAt ? 2 : 0);
+    // A look: the first one after the placeholder is made.
+    const std::function<void()> act = [&] {
+        if (what == u"create")
+            writeFile(name, "THEIRS", O_CREAT | O_EXCL);
+        else if (what == u"write")
+            writeFile(name, "THEIRS", 0);
+        else {
+            writeFile(temp.filePath("theirs.tmp"), "THEIRS", O_CREAT | O_EXCL);
+            QCOMPARE(::rename(temp.filePath("theirs.tmp").constData(), name.constData()), 0);
+        }
+    };
+    if (when == FakeOs::Call::FstatAt)
+        m_os->before(FakeOs::Call::CreateExclusive, [&] { m_os->before(FakeOs::Call::FstatAt, act); });
+    else
+        m_os->before(when, act);
 
     QCOMPARE(folder.rename("a.txt", "b.txt").number, number);
     QCOMPARE(temp.entries(), (std::vector<QByteArray>{"a.txt", "b.txt"}));

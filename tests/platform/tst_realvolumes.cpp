@@ -3,6 +3,7 @@
 // overwritten or lost, whatever the volume lacks.
 #include "fakeos.h"
 #include "folder.h"
+#include "fusemount.h"
 #include "tempfolder.h"
 #include "warnings.h"
 
@@ -16,11 +17,13 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -67,11 +70,6 @@ QString image(const QString &path, const char *size)
 // What a folder holds: each name with its content.
 using Files = std::map<QByteArray, QByteArray>;
 
-Files filesIn(const QByteArray &folder)
-{
-    return TempFolder::filesIn(folder);
-}
-
 // What a volume offers that never replaces a file, tried on a file of its own in folder: "the
 // no-replace flag", "hard links", or nothing (an empty text).
 QString offeredMethod(const QByteArray &folder)
@@ -90,6 +88,33 @@ QString offeredMethod(const QByteArray &folder)
     ::unlink(probe.constData());
     ::unlink(moved.constData());
     return offers;
+}
+
+// Newer drivers of the FAT family give the no-replace flag or links: there the seam refuses them
+// as the volumes without do, so that renames still go onto placeholders.
+void onPlaceholders(const FakeOsScope &os, const QString &kind, const QByteArray &folder)
+{
+    const QString offers = offeredMethod(folder);
+    if (!offers.isEmpty()) {
+        qInfo("%s offers %s here: refused through the seam", qPrintable(kind), qPrintable(offers));
+        os->fail(FakeOs::Call::RenameNoReplace, EINVAL);
+        os->fail(FakeOs::Call::Link, EPERM);
+    }
+}
+
+// A folder of its own on a mounted volume for each case, with these files in it.
+QByteArray makeCase(const QString &mountPoint, const Files &files)
+{
+    static int serial = 0;
+    const QByteArray folder = QFile::encodeName(mountPoint) + "/made" + QByteArray::number(++serial);
+    if (!QDir().mkpath(QFile::decodeName(folder)))
+        return {};
+    for (const auto &[name, content] : files) {
+        QFile file(QFile::decodeName(folder + '/' + name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return {};
+    }
+    return folder;
 }
 
 // A port on 127.0.0.1 that nothing listens on, or 0.
@@ -243,6 +268,11 @@ private slots:
     void renames();
     void anotherWriterKeepsItsFile_data();
     void anotherWriterKeepsItsFile();
+    void namesCountedAsTheVolumeCounts_data();
+    void namesCountedAsTheVolumeCounts();
+    void hiddenPlaceholder_data();
+    void hiddenPlaceholder();
+    void shareDaemonDiesAtEveryCall();
 
 private:
     QString mount(const Kind &kind, const QString &at);
@@ -395,6 +425,13 @@ void TestRealVolumes::renames()
         QCOMPARE(file.write(content), content.size());
     }
 
+    // A share and bindfs number each name's inode of their own: their source folder tells the truth.
+    const QByteArray truth =
+        kind == u"sshfs" || kind == u"bindfs"
+            ? QFile::encodeName(m_work.pathText() + u"/"_s + kind + u"-source"_s) + folder.mid(folder.lastIndexOf('/'))
+            : folder;
+    const TempFolder::Inodes before = TempFolder::inodesIn(truth);
+
     // The run: in list order, stopped by the first failure.
     Folder target;
     QVERIFY(!target.open(folder));
@@ -413,12 +450,17 @@ void TestRealVolumes::renames()
     if (number == platform::BadFileName && fatNames)
         QCOMPARE(error.osError, 0); // refused before the driver saw it
     // Every file is there with its own content, under its new name up to the failing one.
-    Files expected = files;
-    for (int i = 0; i < 3 && i != stopsAt; ++i) {
-        expected[targets[i]] = expected[sources[i]];
-        expected.erase(sources[i]);
+    QStringList expected;
+    for (const auto &[name, content] : files) {
+        QByteArray now = name;
+        for (int i = 0; i < 3 && i != stopsAt; ++i) {
+            if (sources[i] == name)
+                now = targets[i];
+        }
+        expected << QFile::decodeName(now + '=' + content + " (" + name + ')');
     }
-    QCOMPARE(filesIn(folder), expected);
+    expected.sort();
+    QCOMPARE(TempFolder::census(truth, before), expected);
 }
 
 void TestRealVolumes::anotherWriterKeepsItsFile_data()
@@ -452,35 +494,204 @@ void TestRealVolumes::anotherWriterKeepsItsFile()
     QFile ours(QFile::decodeName(folder + "/A.TXT"));
     QVERIFY(ours.open(QIODevice::WriteOnly) && ours.write("OURS") == 4);
     ours.close();
+    const TempFolder::Inodes before = TempFolder::inodesIn(folder);
 
     FakeOsScope os; // the real calls, with the other program's act slipped in
-    // Newer drivers of these volumes give the no-replace flag or links: there the seam refuses
-    // them as the volumes without do, so that the rename still goes onto a placeholder.
-    const QString offers = offeredMethod(folder);
-    if (!offers.isEmpty()) {
-        qInfo("%s offers %s here: refused through the seam", qPrintable(kind), qPrintable(offers));
-        os->fail(FakeOs::Call::RenameNoReplace, EINVAL);
-        os->fail(FakeOs::Call::Link, EPERM);
-    }
+    onPlaceholders(os, kind, folder);
     Folder target;
     QVERIFY(!target.open(folder));
-    // The link path looks at the old name twice before the placeholder is made.
-    os->before(
-        when,
-        [&] {
-            const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
-            const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
-            QVERIFY(fd >= 0);
-            QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
-            ::close(fd);
-            if (what == u"replace")
-                QCOMPARE(::rename(file.constData(), name.constData()), 0);
-        },
-        when == FakeOs::Call::FstatAt ? 2 : 0);
+    // A look: the first one after the placeholder is made.
+    const std::function<void()> act = [&] {
+        const QByteArray file = what == u"replace" ? folder + "/theirs.tmp" : name;
+        const int fd = ::open(file.constData(), O_WRONLY | (what == u"write" ? 0 : O_CREAT | O_EXCL), 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "THEIRS", 6), ssize_t(6));
+        ::close(fd);
+        if (what == u"replace")
+            QCOMPARE(::rename(file.constData(), name.constData()), 0);
+    };
+    if (when == FakeOs::Call::FstatAt)
+        os->before(FakeOs::Call::CreateExclusive, [&] { os->before(FakeOs::Call::FstatAt, act); });
+    else
+        os->before(when, act);
     QCOMPARE(target.rename("A.TXT", "UNTITLED0001.TXT").number, int(platform::FileAlreadyExists));
     QVERIFY(!target.close());
     QCOMPARE(os->count(FakeOs::Call::CreateExclusive), 1);
-    QCOMPARE(filesIn(folder), (Files{{"A.TXT", "OURS"}, {"UNTITLED0001.TXT", "THEIRS"}}));
+    QCOMPARE(TempFolder::census(folder, before), (QStringList{"A.TXT=OURS (A.TXT)", "UNTITLED0001.TXT=THEIRS (new)"}));
+}
+
+void TestRealVolumes::namesCountedAsTheVolumeCounts_data()
+{
+    // exFAT and NTFS hold names of up to 255 UTF-16 units, whatever their UTF-8 bytes; FAT's
+    // driver takes ASCII long names only; ext4 counts 255 bytes.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<bool>("renamed");
+    const QString e(255, u'\u00e9'), euro(255, u'\u20ac'), ascii(255, u'N');
+    QString emoji; // 127 characters of four bytes, two units each, and one more unit
+    for (int i = 0; i < 127; ++i)
+        emoji += QString::fromUcs4(U"\U0001F600", 1);
+    emoji += u'X';
+    for (const char *kind : {"exfat", "ntfs"}) {
+        const QString name = QString::fromLatin1(kind);
+        QTest::addRow("%s: 255 units of two bytes", kind) << name << e << true;
+        QTest::addRow("%s: 256 units of two bytes", kind) << name << e + u'\u00e9' << false;
+        QTest::addRow("%s: 255 units of three bytes", kind) << name << euro << true;
+        QTest::addRow("%s: 256 units of three bytes", kind) << name << euro + u'\u20ac' << false;
+        QTest::addRow("%s: 255 units, pairs of four bytes", kind) << name << emoji << true;
+        QTest::addRow("%s: 256 units, pairs of four bytes", kind) << name << emoji + u'X' << false;
+    }
+    for (const char *kind : {"exfat", "ntfs", "fusefat", "ext4"}) {
+        QTest::addRow("%s: 255 ASCII", kind) << QString::fromLatin1(kind) << ascii << true;
+        QTest::addRow("%s: 256 ASCII", kind) << QString::fromLatin1(kind) << ascii + u'N' << false;
+    }
+    QTest::addRow("ext4: 255 bytes of two-byte characters") << u"ext4"_s << QString(127, u'\u00e9') + u'X' << true;
+    QTest::addRow("ext4: 256 bytes of two-byte characters") << u"ext4"_s << QString(128, u'\u00e9') << false;
+}
+
+void TestRealVolumes::namesCountedAsTheVolumeCounts()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, newName);
+    QFETCH(bool, renamed);
+    if (m_skipped.count(kind))
+        QSKIP(qPrintable(kind + u" not mounted: "_s + m_skipped[kind]));
+    const QByteArray folder = makeCase(m_mounted[kind], {{"A.TXT", "first"}});
+    QVERIFY(!folder.isEmpty());
+    const TempFolder::Inodes before = TempFolder::inodesIn(folder);
+    FakeOsScope os;
+    if (kind == u"exfat" || kind == u"fusefat")
+        onPlaceholders(os, kind, folder);
+
+    Folder target;
+    QVERIFY(!target.open(folder));
+    const FileError error = target.rename("A.TXT", newName.toUtf8());
+    QVERIFY(!target.close());
+    QVERIFY2(error.number == (renamed ? 0 : 64),
+             qPrintable(QString::number(error.number) + u": "_s + error.description));
+    const QString now = renamed ? newName : u"A.TXT"_s;
+    QCOMPARE(TempFolder::census(folder, before), QStringList{now + u"=first (A.TXT)"_s});
+}
+
+void TestRealVolumes::hiddenPlaceholder_data()
+{
+    // The FAT and exFAT drivers keep an open file renamed over under a hidden name, and before
+    // their rename onto the held placeholder they move it there: it then counts no link.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("err");
+    QTest::addColumn<bool>("carriedOut"); // by the driver, before the failure is reported
+    QTest::addColumn<int>("number");
+    for (const char *kind : {"exfat", "fusefat"}) {
+        const QString name = QString::fromLatin1(kind);
+        QTest::addRow("%s: fails, EIO", kind) << name << EIO << false << 57;
+        QTest::addRow("%s: fails, ENOSPC", kind) << name << ENOSPC << false << 61;
+        QTest::addRow("%s: refused, EACCES", kind) << name << EACCES << false << 70;
+        QTest::addRow("%s: carried out, reported EIO", kind) << name << EIO << true << 75;
+    }
+}
+
+void TestRealVolumes::hiddenPlaceholder()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, err);
+    QFETCH(bool, carriedOut);
+    QFETCH(int, number);
+    if (m_skipped.count(kind))
+        QSKIP(qPrintable(kind + u" not mounted: "_s + m_skipped[kind]));
+    const QByteArray folder = makeCase(m_mounted[kind], {{"A.TXT", "OURS"}});
+    QVERIFY(!folder.isEmpty());
+    const TempFolder::Inodes before = TempFolder::inodesIn(folder);
+    const QByteArray placeholder = folder + "/UNTITLED0001.TXT";
+
+    FakeOsScope os;
+    onPlaceholders(os, kind, folder);
+    if (carriedOut) {
+        os->lie(FakeOs::Call::Rename, err, 1);
+    } else {
+        // A rename that fails in the driver, after the driver has hidden the placeholder as its
+        // own rename does first: its hidden name, and no link counted.
+        os->fail(FakeOs::Call::Rename, err, 1);
+        os->before(FakeOs::Call::Rename, [&] {
+            QCOMPARE(::unlink(placeholder.constData()), 0);
+            const QStringList hidden = TempFolder::census(folder, before);
+            QCOMPARE(hidden, (QStringList{u".fuse_hidden*= (new)"_s, u"A.TXT=OURS (A.TXT)"_s}));
+            QDir dir(QFile::decodeName(folder));
+            const QString name = dir.entryList({u".fuse_hidden*"_s}, QDir::Files | QDir::Hidden).value(0);
+            // Asked of the driver, as the program asks of the placeholder it holds.
+            struct statx st = {};
+            QCOMPARE(::statx(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(),
+                             AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_NLINK, &st),
+                     0);
+            QCOMPARE(st.stx_nlink, 0u);
+        });
+    }
+    Folder target;
+    QVERIFY(!target.open(folder));
+    const FileError error = target.rename("A.TXT", "UNTITLED0001.TXT");
+    QVERIFY(!target.close());
+    QVERIFY2(error.number == number, qPrintable(QString::number(error.number) + u": "_s + error.description));
+    // The hidden placeholder goes once the driver has handled its close.
+    QTRY_COMPARE(TempFolder::census(folder, before),
+                 QStringList{carriedOut ? u"UNTITLED0001.TXT=OURS (A.TXT)"_s : u"A.TXT=OURS (A.TXT)"_s});
+}
+
+void TestRealVolumes::shareDaemonDiesAtEveryCall()
+{
+    // sshfs's daemon killed before each call of a run of three renames in turn, on a share of its
+    // own each time: "That device appears unavailable." naming the file and where to look.
+    if (m_skipped.count(u"sshfs"_s))
+        QSKIP(qPrintable(u"sshfs not mounted: "_s + m_skipped[u"sshfs"_s]));
+    const QByteArray sources[] = {"A.TXT", "B.TXT", "C.TXT"};
+    const QByteArray targets[] = {"UNTITLED0001.TXT", "UNTITLED0002.TXT", "UNTITLED0003.TXT"};
+    bool killed = true;
+    for (int call = 0; killed; ++call) {
+        const QString source = m_work.pathText() + u"/dies-source"_s + QString::number(call);
+        const QString at = m_work.pathText() + u"/dies"_s + QString::number(call);
+        QVERIFY(QDir().mkpath(source) && QDir().mkpath(at));
+        const QByteArray folder = makeCase(source, {{"A.TXT", "first"}, {"B.TXT", "second"}, {"C.TXT", "third"}});
+        const TempFolder::Inodes before = TempFolder::inodesIn(folder);
+        FuseMount share;
+        QCOMPARE(share.start(u"sshfs"_s, m_sshd.share(source, at) << u"-f"_s, QFile::encodeName(at)), QString());
+
+        FakeOsScope os;
+        killed = false;
+        os->beforeAny(
+            [&] {
+                share.kill();
+                killed = true;
+            },
+            call);
+        Folder target;
+        FileError error = target.open(QFile::encodeName(at) + folder.mid(folder.lastIndexOf('/')));
+        int failed = -1;
+        for (int i = 0; i < 3 && !error; ++i) {
+            error = target.rename(sources[i], targets[i]);
+            failed = error ? i : -1;
+        }
+        if (const FileError synced = target.close(); !error)
+            error = synced;
+        if (!killed) {
+            QVERIFY2(!error, qPrintable(error.description));
+        } else {
+            QVERIFY2(error.number == 68, qPrintable(u"call %1: %2 "_s.arg(call).arg(error.number) + error.description));
+            if (failed >= 0) {
+                QCOMPARE(error.name, sources[failed]);
+                QVERIFY2(error.description.contains(QFile::decodeName(targets[failed])), qPrintable(error.description));
+            }
+        }
+        // Every file is there with its own content: under its old name, its new one, or both.
+        const QStringList files = TempFolder::census(folder, before);
+        int found = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString tail = u"="_s + QString::fromLatin1(QByteArrayList{"first", "second", "third"}[i]) + u" ("_s +
+                                 QFile::decodeName(sources[i]) + u")"_s;
+            const int names = int(files.contains(QFile::decodeName(sources[i]) + tail)) +
+                              int(files.contains(QFile::decodeName(targets[i]) + tail));
+            QVERIFY2(names >= 1, qPrintable(files.join(u", "_s)));
+            found += names;
+        }
+        QCOMPARE(found, files.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRealVolumes)

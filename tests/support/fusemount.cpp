@@ -55,6 +55,20 @@ void FuseMount::stop()
         QProcess::execute(QStringLiteral("fusermount3"), {QStringLiteral("-uz"), QFile::decodeName(m_mountPoint)});
 }
 
+bool FuseMount::isServing() const
+{
+    struct stat st;
+    return m_mounted && m_server.state() == QProcess::Running && ::stat(m_mountPoint.constData(), &st) == 0;
+}
+
+void FuseMount::kill()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.kill();
+    m_server.waitForFinished();
+}
+
 QString fuseUnusable(bool built)
 {
     if (!built)

@@ -20,7 +20,12 @@ public:
     QString start(const QString &program, const QStringList &arguments, const QByteArray &mountPoint);
     // Ends the server, which unmounts; a server that died leaves a dead mount, taken off here.
     void stop();
+    // Ends the server at once (SIGKILL), as a crash does: the mount stays, dead, until stop().
+    void kill();
     bool isMounted() const { return m_mounted; }
+    // False once the server has ended, also where nothing has told this of it yet: the mount
+    // no longer answers.
+    bool isServing() const;
 
 private:
     QProcess m_server;

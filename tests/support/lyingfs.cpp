@@ -2,7 +2,9 @@
 // lacks what a camera card's or a share's driver lacks, and that lies as a share or a dying
 // daemon does: it may carry a call out and then report that it failed. The kernel's caches stay
 // as long as the volume lets them, so that only answers forced past them tell the truth.
-//   lyingfs BACKING MOUNTPOINT CONTROL [fuse options...]
+//   lyingfs BACKING MOUNTPOINT CONTROL [hard_remove] [fuse options...]
+// Without hard_remove, an open file removed or renamed over is kept under a hidden name
+// (.fuse_hidden...) until it is closed, as the FAT and exFAT drivers keep it.
 // CONTROL is a folder whose files say what the volume does, looked at on every call:
 //   no-links       every link is refused with EPERM, as FAT under FUSE refuses it
 //   no-noreplace   a rename with RENAME_NOREPLACE is refused with EINVAL, as most drivers do
@@ -12,6 +14,7 @@
 //   fail-OP        the same, without carrying the call out
 //   die-OP         "NAME": at the OP of NAME the volume's daemon ends at once, as a crashed or
 //                  killed one does; the volume then answers every call with an error
+//   die-after-OP   "NAME": the same once the OP has been carried out, before it is answered
 //   fail-fsyncdir  "ERRNO": every sync of a folder fails with ERRNO
 #include "fusepassthrough.h"
 
@@ -25,6 +28,7 @@
 namespace {
 
 std::string control;
+bool hardRemove = false;
 
 bool controlled(const char *what)
 {
@@ -37,11 +41,13 @@ const char *baseName(const char *path)
     return slash ? slash + 1 : path;
 }
 
-// What the volume does with OP on path: carry it out or not, and the failure it then reports.
+// What the volume does with OP on path: carry it out or not, the failure it then reports, and
+// whether the daemon ends once it is carried out.
 struct Answer
 {
     bool act = true;
     int err = 0;
+    bool dieAfter = false;
 };
 
 Answer trap(const std::string &op, const char *path)
@@ -50,6 +56,8 @@ Answer trap(const std::string &op, const char *path)
     std::string target;
     if (std::ifstream(control + "/die-" + op) >> target && target == name)
         _exit(1);
+    if (std::ifstream(control + "/die-after-" + op) >> target && target == name)
+        return {true, 0, true};
     for (const char *kind : {"lie-", "fail-"}) {
         const std::string file = control + '/' + kind + op;
         int err = 0;
@@ -65,7 +73,10 @@ Answer trap(const std::string &op, const char *path)
 template <typename Call> int answer(const Answer &trapped, Call call)
 {
     if (trapped.act) {
-        if (const int rc = call())
+        const int rc = call();
+        if (trapped.dieAfter)
+            _exit(1);
+        if (rc)
             return rc;
     }
     return -trapped.err;
@@ -110,8 +121,8 @@ int fsyncdirOp(const char *, int, fuse_file_info *)
 
 void *initOp(fuse_conn_info *, fuse_config *config)
 {
-    config->use_ino = 1;     // the backing folder's inode numbers, the same for two links of a file
-    config->hard_remove = 1; // a removed open file goes at once, as on a driver without hidden names
+    config->use_ino = 1; // the backing folder's inode numbers, the same for two links of a file
+    config->hard_remove = hardRemove;
     config->entry_timeout = 30;
     config->attr_timeout = 30;
     return nullptr;
@@ -122,10 +133,11 @@ void *initOp(fuse_conn_info *, fuse_config *config)
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: lyingfs BACKING MOUNTPOINT CONTROL [fuse options...]\n");
+        std::fprintf(stderr, "usage: lyingfs BACKING MOUNTPOINT CONTROL [hard_remove] [fuse options...]\n");
         return 2;
     }
     control = argv[3];
+    hardRemove = argc > 4 && std::strcmp(argv[4], "hard_remove") == 0;
     fuse_operations operations = passthrough::operations();
     operations.init = initOp;
     operations.create = createOp;
@@ -133,5 +145,5 @@ int main(int argc, char **argv)
     operations.unlink = unlinkOp;
     operations.rename = renameOp;
     operations.fsyncdir = fsyncdirOp;
-    return passthrough::serve(argc, argv, 4, operations);
+    return passthrough::serve(argc, argv, hardRemove ? 5 : 4, operations);
 }

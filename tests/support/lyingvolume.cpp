@@ -3,16 +3,20 @@
 #include <QDir>
 #include <QFile>
 
-QString LyingVolume::mount(const char *program)
+QString LyingVolume::mount(const char *program, OpenRemoved openRemoved)
 {
     if (const QString why = fuseUnusable(program && *program); !why.isEmpty())
         return why;
-    m_backing = m_work.makeFolder("lying-backing");
-    m_mount = m_work.makeFolder("lying-volume");
-    m_control = m_work.makeFolder("lying-control");
-    return m_server.start(QString::fromLocal8Bit(program),
-                          {QFile::decodeName(m_backing), QFile::decodeName(m_mount), QFile::decodeName(m_control)},
-                          m_mount);
+    m_server.stop();
+    if (m_backing.isEmpty()) {
+        m_backing = m_work.makeFolder("lying-backing");
+        m_mount = m_work.makeFolder("lying-volume");
+        m_control = m_work.makeFolder("lying-control");
+    }
+    QStringList arguments{QFile::decodeName(m_backing), QFile::decodeName(m_mount), QFile::decodeName(m_control)};
+    if (openRemoved == OpenRemoved::Gone)
+        arguments << QStringLiteral("hard_remove");
+    return m_server.start(QString::fromLocal8Bit(program), arguments, m_mount);
 }
 
 void LyingVolume::setControls(const QStringList &lines) const

@@ -153,6 +153,31 @@ std::map<QByteArray, QByteArray> TempFolder::filesIn(const QByteArray &folder)
     return files;
 }
 
+TempFolder::Inodes TempFolder::inodesIn(const QByteArray &folder)
+{
+    Inodes inodes;
+    for (const auto &[name, content] : filesIn(folder)) {
+        struct stat st;
+        if (::lstat((folder + '/' + name).constData(), &st) == 0)
+            inodes[st.st_ino] = name;
+    }
+    return inodes;
+}
+
+QStringList TempFolder::census(const QByteArray &folder, const Inodes &before)
+{
+    QStringList files;
+    for (const auto &[name, content] : filesIn(folder)) {
+        struct stat st = {};
+        ::lstat((folder + '/' + name).constData(), &st);
+        const auto was = before.find(st.st_ino);
+        // A FUSE driver's hidden name for an open file removed meanwhile varies from run to run.
+        const QByteArray shown = name.startsWith(".fuse_hidden") ? QByteArray(".fuse_hidden*") : name;
+        files << QFile::decodeName(shown + '=' + content + " (" + (was == before.end() ? "new" : was->second) + ')');
+    }
+    return files;
+}
+
 QByteArray TempFolder::read(const QByteArray &name) const
 {
     // By bytes: a name that is not valid UTF-8 does not survive QFile's decoding.

@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <sys/types.h>
 #include <vector>
 
 // A sealed temporary folder, on /dev/shm where there is one, that makes named files and reads
@@ -39,6 +40,11 @@ public:
     QByteArray read(const QByteArray &name) const;
     // Every file of a folder (hidden ones too) with its content, by name: what a run left.
     static std::map<QByteArray, QByteArray> filesIn(const QByteArray &folder);
+    // The same by inode: each file's inode with its name, taken before a run; and after it, every
+    // file as "name=content (NAME)", NAME being what that inode was called before, or "new".
+    using Inodes = std::map<ino_t, QByteArray>;
+    static Inodes inodesIn(const QByteArray &folder);
+    static QStringList census(const QByteArray &folder, const Inodes &before);
 
 private:
     QTemporaryDir m_dir;
