@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include <limits>
+
 namespace platform {
 
 QByteArray encodedName(const QString &text)
@@ -48,21 +50,24 @@ QString shownText(QString text)
 
 Names::Names(const std::vector<Name> &names)
 {
-    m_spans.reserve(names.size());
+    m_spans.reserve(qsizetype(names.size()));
     for (const Name &name : names)
         append(name.bytes);
 }
 
 void Names::append(QByteArrayView bytes)
 {
-    m_spans.push_back({m_bytes.size(), bytes.size()});
+    const qsizetype start = m_bytes.size();
+    if (start + bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        qBadAlloc();
+    m_spans.append({quint32(start), quint32(bytes.size())});
     m_bytes.append(bytes);
 }
 
 void Names::reserve(qsizetype count, qsizetype bytes)
 {
     m_bytes.reserve(m_bytes.size() + bytes);
-    m_spans.reserve(m_spans.size() + size_t(count));
+    m_spans.reserve(m_spans.size() + count);
 }
 
 void Names::append(const Names &names)
@@ -75,30 +80,31 @@ void Names::append(const Names &names)
 void Names::clear()
 {
     m_bytes = QByteArray();
-    m_spans = std::vector<Span>();
+    m_spans = QList<Span>();
 }
 
 void Names::squeeze()
 {
     m_bytes.squeeze();
-    m_spans.shrink_to_fit();
+    m_spans.squeeze();
 }
 
 void Names::remove(qsizetype first, qsizetype count)
 {
-    m_spans.erase(m_spans.begin() + first, m_spans.begin() + first + count);
+    m_spans.remove(first, count);
     compactIfSparse();
 }
 
 void Names::removeSorted(const std::vector<int> &sortedRows)
 {
-    size_t next = 0, kept = 0;
-    for (size_t row = 0; row < m_spans.size(); ++row) {
-        if (next < sortedRows.size() && size_t(sortedRows[next]) == row) {
+    size_t next = 0;
+    qsizetype kept = 0;
+    for (qsizetype row = 0; row < m_spans.size(); ++row) {
+        if (next < sortedRows.size() && sortedRows[next] == row) {
             ++next;
             continue;
         }
-        m_spans[kept++] = m_spans[row];
+        m_spans[kept++] = m_spans.at(row);
     }
     m_spans.resize(kept);
     compactIfSparse();
@@ -113,7 +119,7 @@ void Names::compactIfSparse()
         return;
     }
     qsizetype used = 0;
-    for (const Span &span : m_spans)
+    for (const Span &span : std::as_const(m_spans))
         used += span.size;
     if (used * 2 >= m_bytes.size())
         return;
@@ -122,7 +128,7 @@ void Names::compactIfSparse()
     for (Span &span : m_spans) {
         const qsizetype start = bytes.size();
         bytes.append(m_bytes.constData() + span.start, span.size);
-        span.start = start;
+        span.start = quint32(start);
     }
     m_bytes = std::move(bytes);
 }
