@@ -1,6 +1,11 @@
 #include "names.h"
 
+#include <cstring>
 #include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -48,6 +53,19 @@ QString shownText(QString text)
     return text;
 }
 
+namespace {
+
+#ifdef __GLIBC__
+// The buffers of a large folder's names, places and sort keys are many megabytes, made and let go
+// at every read. Left to itself, glibc raises the size from which it maps a block of its own to
+// the largest block let go, up to 32 MB; from then on such buffers come from the main heap, whose
+// freed middle it keeps: the peak grows by a copy of a folder's lists, and repeated reads leave it
+// ever more fragmented. A fixed size keeps every large buffer in a mapping given back when freed.
+[[maybe_unused]] const bool largeBuffersMapped = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+#endif
+
+} // namespace
+
 Names::Names(const std::vector<Name> &names)
 {
     m_spans.reserve(qsizetype(names.size()));
@@ -61,7 +79,12 @@ void Names::append(QByteArrayView bytes)
     if (start + bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
         qBadAlloc();
     m_spans.append({quint32(start), quint32(bytes.size())});
-    m_bytes.append(bytes);
+    // Grown by resize, which reallocates in place; QByteArray::append copies the whole buffer
+    // into a new one whenever it grows, twice the memory at that moment.
+    const qsizetype from = bytes.data() - m_bytes.constData();
+    const bool ownBytes = from >= 0 && from < start;
+    m_bytes.resize(start + bytes.size());
+    std::memcpy(m_bytes.data() + start, ownBytes ? m_bytes.constData() + from : bytes.data(), size_t(bytes.size()));
 }
 
 void Names::reserve(qsizetype count, qsizetype bytes)

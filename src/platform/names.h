@@ -92,6 +92,27 @@ template <typename Keep> void Names::keepIf(Keep keep)
 
 template <typename IndexAt> void Names::reorder(IndexAt indexAt)
 {
+    // Places held by this list alone are moved where they are, a cycle of the new order at a
+    // time: no second list of places at the largest moment of a listing.
+    if (m_spans.isDetached()) {
+        std::vector<bool> placed(size_t(m_spans.size()));
+        for (qsizetype start = 0; start < m_spans.size(); ++start) {
+            if (placed[size_t(start)])
+                continue;
+            const Span first = m_spans.at(start);
+            for (qsizetype to = start;;) {
+                placed[size_t(to)] = true;
+                const auto from = qsizetype(indexAt(size_t(to)));
+                if (from == start) {
+                    m_spans[to] = first;
+                    break;
+                }
+                m_spans[to] = m_spans.at(from);
+                to = from;
+            }
+        }
+        return;
+    }
     QList<Span> spans;
     spans.reserve(m_spans.size());
     for (qsizetype k = 0; k < m_spans.size(); ++k)

@@ -61,13 +61,22 @@ private:
 // sequence (a digit run as the digits' rank, its number of digits without leading zeros, the
 // digits), zeros after its end. Two such keys that differ order their names as compareRanks does.
 // For any other name, low can hold the place of its collator key.
+// Packed to 20 bytes, the name's index and its kind in one word: at a million names the sort
+// holds 4 MB less.
+#pragma pack(push, 4)
 struct Collation::SortEntry
 {
     enum Kind : std::uint32_t { Whole, Cut, Collated }; // Whole: the key holds the whole sequence
+    static constexpr size_t MostNames = size_t(1) << 30;
+
     std::uint64_t high = 0, low = 0;
-    std::uint32_t index = 0;
-    Kind kind = Collated;
+    std::uint32_t indexAndKind = Collated;
+
+    std::uint32_t index() const { return indexAndKind >> 2; }
+    Kind kind() const { return Kind(indexAndKind & 3); }
+    void set(std::uint32_t index, Kind kind) { indexAndKind = index << 2 | kind; }
 };
+#pragma pack(pop)
 
 Collation::Collation(const QLocale &locale) : m_collator(locale)
 {
@@ -160,7 +169,7 @@ int Collation::compareRanks(QByteArrayView a, QByteArrayView b) const
 Collation::SortEntry Collation::sortEntry(QByteArrayView bytes, std::uint32_t index) const
 {
     SortEntry entry;
-    entry.index = index;
+    entry.set(index, SortEntry::Collated);
     if (!m_byRank)
         return entry;
 
@@ -206,7 +215,7 @@ Collation::SortEntry Collation::sortEntry(QByteArrayView bytes, std::uint32_t in
         entry.high = __builtin_bswap64(entry.high);
         entry.low = __builtin_bswap64(entry.low);
     }
-    entry.kind = whole ? SortEntry::Whole : SortEntry::Cut;
+    entry.set(index, whole ? SortEntry::Whole : SortEntry::Cut);
     return entry;
 }
 
@@ -345,7 +354,7 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
     const auto compareAt = [&](size_t a, size_t b) { return compare(bytesAt(a), textAt(a), bytesAt(b), textAt(b)); };
     if (count < 2)
         return;
-    if (count > UINT32_MAX) {
+    if (count >= SortEntry::MostNames) {
         std::vector<size_t> order(count);
         std::iota(order.begin(), order.end(), size_t(0));
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareAt(a, b) < 0; });
@@ -362,26 +371,26 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
     size_t collated = 0;
     for (size_t i = 0; i < count; ++i) {
         entries.push_back(sortEntry(bytesAt(i), std::uint32_t(i)));
-        collated += entries.back().kind == SortEntry::Collated;
+        collated += entries.back().kind() == SortEntry::Collated;
     }
     const bool keyEvery = collated * 8 >= count;
     std::vector<QCollatorSortKey> collatorKeys;
     if (collated > 0) {
         collatorKeys.reserve(keyEvery ? count : collated);
         for (SortEntry &entry : entries) {
-            if (!keyEvery && entry.kind != SortEntry::Collated)
+            if (!keyEvery && entry.kind() != SortEntry::Collated)
                 continue;
             if (!keyEvery)
                 entry.low = collatorKeys.size();
-            collatorKeys.push_back(m_collator.sortKey(textAt(entry.index)));
+            collatorKeys.push_back(m_collator.sortKey(textAt(entry.index())));
         }
     }
     const auto collatorKey = [&](const SortEntry &entry) -> const QCollatorSortKey & {
-        return collatorKeys[keyEvery ? entry.index : entry.low];
+        return collatorKeys[keyEvery ? entry.index() : entry.low];
     };
     const auto tied = [&](const SortEntry &a, const SortEntry &b) {
-        const QByteArrayView x = bytesAt(a.index), y = bytesAt(b.index);
-        const int order = a.kind == SortEntry::Whole && b.kind == SortEntry::Whole ? 0 : compareRanks(x, y);
+        const QByteArrayView x = bytesAt(a.index()), y = bytesAt(b.index());
+        const int order = a.kind() == SortEntry::Whole && b.kind() == SortEntry::Whole ? 0 : compareRanks(x, y);
         return order != 0 ? order < 0 : compareBytes(x, y) < 0;
     };
     if (collated == 0) {
@@ -397,24 +406,24 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
             varying |= std::uint16_t((low >> (56 - 8 * b) & 0xff ? 1u : 0u) << (8 + b));
         }
         sortByKeys(entries.data(), entries.data() + entries.size(), 0, varying, tied);
-        place([&](size_t k) { return entries[k].index; });
+        place([&](size_t k) { return entries[k].index(); });
         return;
     }
     std::sort(entries.begin(), entries.end(), [&](const SortEntry &a, const SortEntry &b) {
-        const bool plain = a.kind != SortEntry::Collated && b.kind != SortEntry::Collated;
-        if (!plain && (keyEvery || (a.kind == SortEntry::Collated && b.kind == SortEntry::Collated))) {
+        const bool plain = a.kind() != SortEntry::Collated && b.kind() != SortEntry::Collated;
+        if (!plain && (keyEvery || (a.kind() == SortEntry::Collated && b.kind() == SortEntry::Collated))) {
             const int order = collatorKey(a).compare(collatorKey(b));
-            return order != 0 ? order < 0 : compareBytes(bytesAt(a.index), bytesAt(b.index)) < 0;
+            return order != 0 ? order < 0 : compareBytes(bytesAt(a.index()), bytesAt(b.index())) < 0;
         }
         if (!plain)
-            return compareAt(a.index, b.index) < 0;
+            return compareAt(a.index(), b.index()) < 0;
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
         return tied(a, b);
     });
-    place([&](size_t k) { return entries[k].index; });
+    place([&](size_t k) { return entries[k].index(); });
 }
 
 // Where the environment names no language for collation (C, POSIX), English: the collator's
