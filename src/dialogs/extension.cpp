@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPushButton>
 
 #include <limits>
@@ -31,6 +32,10 @@ Extension::Extension(QWidget *owner)
 {
     setObjectName(QStringLiteral("Extension"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The style caches the pictures of its buttons by their palette, and each dialog's palette is
+    // its own: what a closed dialog left there would never be used again, and a dialog opened at
+    // every run would grow the cache to its limit of many megabytes.
+    connect(this, &QObject::destroyed, [] { QPixmapCache::clear(); });
     setModal(false);
     setWindowTitle(QStringLiteral("EXTENSION FILE NAME"));
     setWindowIcon(QIcon()); // no icon of its own, not the main window's pencil

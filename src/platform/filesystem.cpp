@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,16 +24,19 @@ namespace {
 
 // d_type where the file system gives it; a stat (following links) where it does not, or where the
 // entry is a link. DT_UNKNOWN for what neither list shows (a dangling link, an entry gone since).
-unsigned char entryType(int fd, const dirent *entry)
+unsigned char entryType(int fd, const char *name, unsigned char type)
 {
-    const unsigned char type = entry->d_type;
     if (type != DT_LNK && type != DT_UNKNOWN)
         return type;
     struct stat st;
-    if (::fstatat(fd, entry->d_name, &st, 0) != 0)
+    if (::fstatat(fd, name, &st, 0) != 0)
         return DT_UNKNOWN;
     return S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
 }
+
+// The entries are read in large pieces into one buffer that lives for the read: a folder of a
+// million files takes a few dozen calls, and the names are copied once, into the lists.
+constexpr size_t ReadPiece = size_t(1) << 20;
 
 } // namespace
 
@@ -42,37 +46,28 @@ FileError readFolder(const QByteArray &folder, FolderEntries &entries)
     entries.subfolders.clear();
     if (FileError error = entries.folder.open(folder))
         return error;
-    // The listing reads through a descriptor of its own; the held one stays for the renames.
-    const int fd = ::fcntl(entries.folder.descriptor(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-        const int err = errno;
-        entries.folder = {};
-        return FileError::fromErrno(err, FileError::Subject::Folder);
-    }
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int err = errno;
-        ::close(fd);
-        entries.folder = {};
-        return FileError::fromErrno(err, FileError::Subject::Folder);
-    }
+    // The listing reads through the held descriptor: its offset is nothing to the renames.
+    const int fd = entries.folder.descriptor();
+    const std::unique_ptr<char[]> buffer(new char[ReadPiece]);
     int err = 0;
     for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(dir);
-        if (!entry) {
-            err = errno;
+        const ssize_t got = ::getdents64(fd, buffer.get(), ReadPiece);
+        if (got <= 0) {
+            err = got < 0 ? errno : 0;
             break;
         }
-        if (entry->d_name[0] == '.') // hidden, and "." and ".."
-            continue;
-        const unsigned char type = entryType(fd, entry);
-        if (type == DT_REG)
-            entries.files.append(QByteArrayView(entry->d_name));
-        else if (type == DT_DIR)
-            entries.subfolders.append(QByteArrayView(entry->d_name));
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer.get() + at);
+            at += entry->d_reclen;
+            if (entry->d_name[0] == '.') // hidden, and "." and ".."
+                continue;
+            const unsigned char type = entryType(fd, entry->d_name, entry->d_type);
+            if (type == DT_REG)
+                entries.files.append(QByteArrayView(entry->d_name));
+            else if (type == DT_DIR)
+                entries.subfolders.append(QByteArrayView(entry->d_name));
+        }
     }
-    ::closedir(dir);
     if (err != 0) {
         entries.files.clear();
         entries.subfolders.clear();

@@ -1,5 +1,12 @@
 #include "names.h"
 
+#include <cstring>
+#include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 QByteArray encodedName(const QString &text)
@@ -46,23 +53,44 @@ QString shownText(QString text)
     return text;
 }
 
+namespace {
+
+#ifdef __GLIBC__
+// The buffers of a large folder's names, places and sort keys are many megabytes, made and let go
+// at every read. Left to itself, glibc raises the size from which it maps a block of its own to
+// the largest block let go, up to 32 MB; from then on such buffers come from the main heap, whose
+// freed middle it keeps: the peak grows by a copy of a folder's lists, and repeated reads leave it
+// ever more fragmented. A fixed size keeps every large buffer in a mapping given back when freed.
+[[maybe_unused]] const bool largeBuffersMapped = [] { return mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1; }();
+#endif
+
+} // namespace
+
 Names::Names(const std::vector<Name> &names)
 {
-    m_spans.reserve(names.size());
+    m_spans.reserve(qsizetype(names.size()));
     for (const Name &name : names)
         append(name.bytes);
 }
 
 void Names::append(QByteArrayView bytes)
 {
-    m_spans.push_back({m_bytes.size(), bytes.size()});
-    m_bytes.append(bytes);
+    const qsizetype start = m_bytes.size();
+    if (start + bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        qBadAlloc();
+    m_spans.append({quint32(start), quint32(bytes.size())});
+    // Grown by resize, which reallocates in place; QByteArray::append copies the whole buffer
+    // into a new one whenever it grows, twice the memory at that moment.
+    const qsizetype from = bytes.data() - m_bytes.constData();
+    const bool ownBytes = from >= 0 && from < start;
+    m_bytes.resize(start + bytes.size());
+    std::memcpy(m_bytes.data() + start, ownBytes ? m_bytes.constData() + from : bytes.data(), size_t(bytes.size()));
 }
 
 void Names::reserve(qsizetype count, qsizetype bytes)
 {
     m_bytes.reserve(m_bytes.size() + bytes);
-    m_spans.reserve(m_spans.size() + size_t(count));
+    m_spans.reserve(m_spans.size() + count);
 }
 
 void Names::append(const Names &names)
@@ -75,30 +103,31 @@ void Names::append(const Names &names)
 void Names::clear()
 {
     m_bytes = QByteArray();
-    m_spans = std::vector<Span>();
+    m_spans = QList<Span>();
 }
 
 void Names::squeeze()
 {
     m_bytes.squeeze();
-    m_spans.shrink_to_fit();
+    m_spans.squeeze();
 }
 
 void Names::remove(qsizetype first, qsizetype count)
 {
-    m_spans.erase(m_spans.begin() + first, m_spans.begin() + first + count);
+    m_spans.remove(first, count);
     compactIfSparse();
 }
 
 void Names::removeSorted(const std::vector<int> &sortedRows)
 {
-    size_t next = 0, kept = 0;
-    for (size_t row = 0; row < m_spans.size(); ++row) {
-        if (next < sortedRows.size() && size_t(sortedRows[next]) == row) {
+    size_t next = 0;
+    qsizetype kept = 0;
+    for (qsizetype row = 0; row < m_spans.size(); ++row) {
+        if (next < sortedRows.size() && sortedRows[next] == row) {
             ++next;
             continue;
         }
-        m_spans[kept++] = m_spans[row];
+        m_spans[kept++] = m_spans.at(row);
     }
     m_spans.resize(kept);
     compactIfSparse();
@@ -113,7 +142,7 @@ void Names::compactIfSparse()
         return;
     }
     qsizetype used = 0;
-    for (const Span &span : m_spans)
+    for (const Span &span : std::as_const(m_spans))
         used += span.size;
     if (used * 2 >= m_bytes.size())
         return;
@@ -122,7 +151,7 @@ void Names::compactIfSparse()
     for (Span &span : m_spans) {
         const qsizetype start = bytes.size();
         bytes.append(m_bytes.constData() + span.start, span.size);
-        span.start = start;
+        span.start = quint32(start);
     }
     m_bytes = std::move(bytes);
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -32,7 +33,9 @@ QString shownText(QString text);
 // A list of file names held in one buffer: every name's bytes back to back, and where each one
 // is. A folder of a million files costs two allocations rather than two for every name; the
 // text shown for a name is decoded only when it is asked for (a list view asks for the rows it
-// shows).
+// shows). Both the bytes and the places are shared by copies until one of them changes, so a
+// copy of a million names costs nothing. The bytes of one list are at most 4 GiB (an append
+// beyond throws std::bad_alloc), which keeps each place at 8 bytes.
 class Names
 {
 public:
@@ -41,11 +44,11 @@ public:
     // given wherever Names are taken.
     Names(const std::vector<Name> &names);
 
-    qsizetype size() const { return qsizetype(m_spans.size()); }
+    qsizetype size() const { return m_spans.size(); }
     bool empty() const { return m_spans.empty(); }
     QByteArrayView bytes(qsizetype i) const
     {
-        const Span &span = m_spans[size_t(i)];
+        const Span &span = m_spans.at(i);
         return QByteArrayView(m_bytes.constData() + span.start, span.size);
     }
     QString text(qsizetype i) const { return decodedName(bytes(i)); }
@@ -70,29 +73,50 @@ public:
 private:
     struct Span
     {
-        qsizetype start;
-        qsizetype size;
+        quint32 start;
+        quint32 size;
     };
 
     void compactIfSparse();
 
     QByteArray m_bytes;
-    std::vector<Span> m_spans;
+    QList<Span> m_spans;
 };
 
 template <typename Keep> void Names::keepIf(Keep keep)
 {
-    std::erase_if(m_spans,
-                  [&](const Span &span) { return !keep(QByteArrayView(m_bytes.constData() + span.start, span.size)); });
+    m_spans.removeIf(
+        [&](const Span &span) { return !keep(QByteArrayView(m_bytes.constData() + span.start, span.size)); });
     compactIfSparse();
 }
 
 template <typename IndexAt> void Names::reorder(IndexAt indexAt)
 {
-    std::vector<Span> spans;
+    // Places held by this list alone are moved where they are, a cycle of the new order at a
+    // time: no second list of places at the largest moment of a listing.
+    if (m_spans.isDetached()) {
+        std::vector<bool> placed(size_t(m_spans.size()));
+        for (qsizetype start = 0; start < m_spans.size(); ++start) {
+            if (placed[size_t(start)])
+                continue;
+            const Span first = m_spans.at(start);
+            for (qsizetype to = start;;) {
+                placed[size_t(to)] = true;
+                const auto from = qsizetype(indexAt(size_t(to)));
+                if (from == start) {
+                    m_spans[to] = first;
+                    break;
+                }
+                m_spans[to] = m_spans.at(from);
+                to = from;
+            }
+        }
+        return;
+    }
+    QList<Span> spans;
     spans.reserve(m_spans.size());
-    for (size_t k = 0; k < m_spans.size(); ++k)
-        spans.push_back(m_spans[size_t(indexAt(k))]);
+    for (qsizetype k = 0; k < m_spans.size(); ++k)
+        spans.append(m_spans.at(qsizetype(indexAt(size_t(k)))));
     m_spans = std::move(spans);
 }
 

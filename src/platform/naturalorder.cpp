@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -42,9 +43,9 @@ public:
     template <typename BytesAt, typename TextAt, typename Place>
     void sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) const;
 
-private:
     struct SortEntry;
 
+private:
     bool isPlain(QByteArrayView bytes) const;
     int compareRanks(QByteArrayView a, QByteArrayView b) const; // both plain
     SortEntry sortEntry(QByteArrayView bytes, std::uint32_t index) const;
@@ -60,13 +61,22 @@ private:
 // sequence (a digit run as the digits' rank, its number of digits without leading zeros, the
 // digits), zeros after its end. Two such keys that differ order their names as compareRanks does.
 // For any other name, low can hold the place of its collator key.
+// Packed to 20 bytes, the name's index and its kind in one word: at a million names the sort
+// holds 4 MB less.
+#pragma pack(push, 4)
 struct Collation::SortEntry
 {
     enum Kind : std::uint32_t { Whole, Cut, Collated }; // Whole: the key holds the whole sequence
+    static constexpr size_t MostNames = size_t(1) << 30;
+
     std::uint64_t high = 0, low = 0;
-    std::uint32_t index = 0;
-    Kind kind = Collated;
+    std::uint32_t indexAndKind = Collated;
+
+    std::uint32_t index() const { return indexAndKind >> 2; }
+    Kind kind() const { return Kind(indexAndKind & 3); }
+    void set(std::uint32_t index, Kind kind) { indexAndKind = index << 2 | kind; }
 };
+#pragma pack(pop)
 
 Collation::Collation(const QLocale &locale) : m_collator(locale)
 {
@@ -159,44 +169,53 @@ int Collation::compareRanks(QByteArrayView a, QByteArrayView b) const
 Collation::SortEntry Collation::sortEntry(QByteArrayView bytes, std::uint32_t index) const
 {
     SortEntry entry;
-    entry.index = index;
-    if (!m_byRank || !isPlain(bytes))
+    entry.set(index, SortEntry::Collated);
+    if (!m_byRank)
         return entry;
 
-    std::array<std::uint8_t, 16> key{};
+    // One pass over the name: it is told plain (as isPlain does) while its key is made.
+    std::uint8_t key[16] = {};
     size_t k = 0;
     bool whole = true;
-    const auto put = [&](std::uint8_t value) {
-        if (k < key.size())
-            key[k++] = value;
-        else
-            whole = false;
-    };
     const char *s = bytes.constData();
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n && whole;) {
+    for (qsizetype i = 0; i < n;) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::uint8_t rank = m_rank[c];
+        if (rank == 0)
+            return entry;
         if (!isDigit(c)) {
-            put(m_rank[c]);
+            if (k < 16)
+                key[k++] = rank;
+            else
+                whole = false;
             ++i;
             continue;
         }
         qsizetype start = i;
         while (i < n && isDigit(static_cast<unsigned char>(s[i])))
             ++i;
+        if (i - start > MaxPlainRun)
+            return entry;
         while (start + 1 < i && s[start] == '0') // a run of zeros is the number 0
             ++start;
-        put(m_digitRank);
-        put(std::uint8_t(i - start));
-        for (qsizetype d = start; d < i; ++d)
-            put(std::uint8_t(s[d] - '0'));
+        if (k + 2 + size_t(i - start) > 16)
+            whole = false;
+        if (k < 16)
+            key[k++] = m_digitRank;
+        if (k < 16)
+            key[k++] = std::uint8_t(i - start);
+        for (qsizetype d = start; d < i && k < 16; ++d)
+            key[k++] = std::uint8_t(s[d] - '0');
     }
     // A cut key needs no care at the cut: two keys cut at one place are equal up to it.
-    for (size_t b = 0; b < 8; ++b) {
-        entry.high = entry.high << 8 | key[b];
-        entry.low = entry.low << 8 | key[8 + b];
+    std::memcpy(&entry.high, key, 8);
+    std::memcpy(&entry.low, key + 8, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        entry.high = __builtin_bswap64(entry.high);
+        entry.low = __builtin_bswap64(entry.low);
     }
-    entry.kind = whole ? SortEntry::Whole : SortEntry::Cut;
+    entry.set(index, whole ? SortEntry::Whole : SortEntry::Cut);
     return entry;
 }
 
@@ -254,13 +273,88 @@ int Collation::compare(QByteArrayView a, const QString &textA, QByteArrayView b,
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
+// The key's byte at place 0 to 15, from the first.
+std::uint8_t keyByte(const Collation::SortEntry &entry, unsigned place)
+{
+    const std::uint64_t half = place < 8 ? entry.high : entry.low;
+    return std::uint8_t(half >> (56 - 8 * (place % 8)));
+}
+
+// Sorts plain entries by their keys from the byte at place on, in place, a byte at a time, and
+// the entries of equal keys by tied(a, b). The places not in varying, where every key of the
+// folder holds the same byte, are passed over without a look; a byte a range shares costs one
+// count.
+template <typename Tied>
+void sortByKeys(Collation::SortEntry *first, Collation::SortEntry *last, unsigned place, std::uint16_t varying,
+                const Tied &tied)
+{
+    using Entry = Collation::SortEntry;
+    for (;;) {
+        const size_t count = size_t(last - first);
+        if (count < 2)
+            return;
+        while (place < 16 && !(varying >> place & 1))
+            ++place;
+        if (place >= 16) {
+            std::sort(first, last, tied);
+            return;
+        }
+        if (count <= 64) {
+            std::sort(first, last, [&](const Entry &a, const Entry &b) {
+                if (a.high != b.high)
+                    return a.high < b.high;
+                if (a.low != b.low)
+                    return a.low < b.low;
+                return tied(a, b);
+            });
+            return;
+        }
+        // Only the bytes between the least and the greatest met are walked: a run of digits
+        // meets ten.
+        std::array<std::uint32_t, 256> counts{};
+        unsigned least = 255, greatest = 0;
+        for (const Entry *e = first; e != last; ++e) {
+            const unsigned byte = keyByte(*e, place);
+            ++counts[byte];
+            least = std::min(least, byte);
+            greatest = std::max(greatest, byte);
+        }
+        if (least == greatest) {
+            ++place;
+            continue;
+        }
+        std::array<Entry *, 256> next, end;
+        Entry *at = first;
+        for (unsigned b = least; b <= greatest; ++b) {
+            next[b] = at;
+            at += counts[b];
+            end[b] = at;
+        }
+        // Each entry is swapped into its byte's range until every range holds its own.
+        for (unsigned b = least; b <= greatest; ++b) {
+            while (next[b] != end[b]) {
+                Entry entry = *next[b];
+                for (unsigned d = keyByte(entry, place); d != b; d = keyByte(entry, place))
+                    std::swap(entry, *next[d]++);
+                *next[b]++ = entry;
+            }
+        }
+        Entry *from = first;
+        for (unsigned b = least; b <= greatest; ++b) {
+            sortByKeys(from, from + counts[b], place + 1, varying, tied);
+            from += counts[b];
+        }
+        return;
+    }
+}
+
 template <typename BytesAt, typename TextAt, typename Place>
 void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) const
 {
     const auto compareAt = [&](size_t a, size_t b) { return compare(bytesAt(a), textAt(a), bytesAt(b), textAt(b)); };
     if (count < 2)
         return;
-    if (count > UINT32_MAX) {
+    if (count >= SortEntry::MostNames) {
         std::vector<size_t> order(count);
         std::iota(order.begin(), order.end(), size_t(0));
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareAt(a, b) < 0; });
@@ -277,40 +371,59 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
     size_t collated = 0;
     for (size_t i = 0; i < count; ++i) {
         entries.push_back(sortEntry(bytesAt(i), std::uint32_t(i)));
-        collated += entries.back().kind == SortEntry::Collated;
+        collated += entries.back().kind() == SortEntry::Collated;
     }
     const bool keyEvery = collated * 8 >= count;
     std::vector<QCollatorSortKey> collatorKeys;
     if (collated > 0) {
         collatorKeys.reserve(keyEvery ? count : collated);
         for (SortEntry &entry : entries) {
-            if (!keyEvery && entry.kind != SortEntry::Collated)
+            if (!keyEvery && entry.kind() != SortEntry::Collated)
                 continue;
             if (!keyEvery)
                 entry.low = collatorKeys.size();
-            collatorKeys.push_back(m_collator.sortKey(textAt(entry.index)));
+            collatorKeys.push_back(m_collator.sortKey(textAt(entry.index())));
         }
     }
     const auto collatorKey = [&](const SortEntry &entry) -> const QCollatorSortKey & {
-        return collatorKeys[keyEvery ? entry.index : entry.low];
+        return collatorKeys[keyEvery ? entry.index() : entry.low];
     };
+    const auto tied = [&](const SortEntry &a, const SortEntry &b) {
+        const QByteArrayView x = bytesAt(a.index()), y = bytesAt(b.index());
+        const int order = a.kind() == SortEntry::Whole && b.kind() == SortEntry::Whole ? 0 : compareRanks(x, y);
+        return order != 0 ? order < 0 : compareBytes(x, y) < 0;
+    };
+    if (collated == 0) {
+        // The places where some key differs from the first: the others cost no pass at all.
+        std::uint64_t high = 0, low = 0;
+        for (const SortEntry &entry : entries) {
+            high |= entry.high ^ entries.front().high;
+            low |= entry.low ^ entries.front().low;
+        }
+        std::uint16_t varying = 0;
+        for (unsigned b = 0; b < 8; ++b) {
+            varying |= std::uint16_t((high >> (56 - 8 * b) & 0xff ? 1u : 0u) << b);
+            varying |= std::uint16_t((low >> (56 - 8 * b) & 0xff ? 1u : 0u) << (8 + b));
+        }
+        sortByKeys(entries.data(), entries.data() + entries.size(), 0, varying, tied);
+        place([&](size_t k) { return entries[k].index(); });
+        return;
+    }
     std::sort(entries.begin(), entries.end(), [&](const SortEntry &a, const SortEntry &b) {
-        const bool plain = a.kind != SortEntry::Collated && b.kind != SortEntry::Collated;
-        if (!plain && (keyEvery || (a.kind == SortEntry::Collated && b.kind == SortEntry::Collated))) {
+        const bool plain = a.kind() != SortEntry::Collated && b.kind() != SortEntry::Collated;
+        if (!plain && (keyEvery || (a.kind() == SortEntry::Collated && b.kind() == SortEntry::Collated))) {
             const int order = collatorKey(a).compare(collatorKey(b));
-            return order != 0 ? order < 0 : compareBytes(bytesAt(a.index), bytesAt(b.index)) < 0;
+            return order != 0 ? order < 0 : compareBytes(bytesAt(a.index()), bytesAt(b.index())) < 0;
         }
         if (!plain)
-            return compareAt(a.index, b.index) < 0;
+            return compareAt(a.index(), b.index()) < 0;
         if (a.high != b.high)
             return a.high < b.high;
         if (a.low != b.low)
             return a.low < b.low;
-        const QByteArrayView x = bytesAt(a.index), y = bytesAt(b.index);
-        const int order = a.kind == SortEntry::Whole && b.kind == SortEntry::Whole ? 0 : compareRanks(x, y);
-        return order != 0 ? order < 0 : compareBytes(x, y) < 0;
+        return tied(a, b);
     });
-    place([&](size_t k) { return entries[k].index; });
+    place([&](size_t k) { return entries[k].index(); });
 }
 
 // Where the environment names no language for collation (C, POSIX), English: the collator's

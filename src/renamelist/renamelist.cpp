@@ -55,7 +55,8 @@ void RenameList::append(platform::Names names)
         std::vector<qsizetype> given; // for each row to come, the index of its name in names
         given.reserve(size_t(names.size()));
         const auto bytesOf = [&](std::uint32_t row) {
-            return row < std::uint32_t(first) ? m_entries->bytes(int(row)) : names.bytes(given[row - first]);
+            return row < std::uint32_t(first) ? m_entries->bytes(int(row))
+                                              : names.bytes(given[size_t(row) - size_t(first)]);
         };
         std::vector<bool> keep(size_t(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i) {

@@ -1,3 +1,4 @@
+#include "filesystem.h"
 #include "names.h"
 #include "warnings.h"
 
@@ -27,6 +28,7 @@ private slots:
     void init() { failOnUnexpectedWarnings(); }
     void keepsEachNamesBytes();
     void takingOutKeepsTheOthersInOrder();
+    void copiesKeepTheirNames();
     void shownOnOneLine_data();
     void shownOnOneLine();
 };
@@ -104,6 +106,36 @@ void TestNames::takingOutKeepsTheOthersInOrder()
     names.removeSorted({0});
     names.remove(0, names.size() - 1);
     QCOMPARE(bytesOf(names), std::vector<QByteArray>{"new3"});
+}
+
+// Copies share their buffers: a change to one, a sort that moves the places where they are
+// included, leaves the other as it was; a name appended from the list's own bytes survives the
+// buffer's growth.
+void TestNames::copiesKeepTheirNames()
+{
+    Names names;
+    std::vector<QByteArray> expected;
+    for (int i = 99; i >= 0; --i) {
+        expected.push_back("IMG_" + QByteArray::number(i) + ".JPG");
+        names.append(expected.back());
+    }
+    Names sorted = names;
+    platform::sortNaturally(sorted);
+    QCOMPARE(bytesOf(names), expected);
+    const std::vector<QByteArray> ascending(expected.rbegin(), expected.rend());
+    QCOMPARE(bytesOf(sorted), ascending);
+
+    const Names kept = sorted;
+    sorted.keepIf([](QByteArrayView bytes) { return bytes.contains('5'); });
+    QCOMPARE(bytesOf(kept), ascending);
+    platform::sortNaturally(names); // held alone now: sorted where it is
+    QCOMPARE(bytesOf(names), ascending);
+
+    for (int round = 0; round < 200; ++round)
+        names.append(names.bytes(names.size() - 1));
+    QCOMPARE(names.size(), 300);
+    for (qsizetype i = 99; i < names.size(); ++i)
+        QCOMPARE(names.bytes(i), QByteArrayView(ascending.back()));
 }
 
 QTEST_GUILESS_MAIN(TestNames)

@@ -212,7 +212,18 @@ void TestNaturalOrder::sortAgreesWithTheCollator()
         if (i % 40 == 0 || std::all_of(mixed[i].begin(), mixed[i].end(), [](char c) { return c > 0; }))
             mostlyAscii.push_back(mixed[i]);
     }
-    for (const std::vector<QByteArray> &bytes : {mixed, mostlyAscii}) {
+    // ASCII alone with short digit runs, sorted by the keys only; many names sharing their first 16 bytes of key and
+    // many whose keys tie (case, leading zeros).
+    std::vector<QByteArray> ascii;
+    std::copy_if(mixed.begin(), mixed.end(), std::back_inserter(ascii), [](const QByteArray &name) {
+        return name.size() < 100 && std::all_of(name.begin(), name.end(), [](char c) { return c > 0; });
+    });
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray number = QByteArray::number(i * 37 % 1000);
+        ascii.push_back((i % 3 ? "Holiday photo " : "holiday PHOTO ") + number + (i % 2 ? ".jpg" : ".JPG"));
+        ascii.push_back("IMG_" + QByteArray(i % 4, '0') + number);
+    }
+    for (const std::vector<QByteArray> &bytes : {mixed, mostlyAscii, ascii}) {
         std::vector<Name> names = namesOf(bytes);
         platform::sortNaturally(names);
         // The lists the windows show hold their names in one buffer: they sort alike.
