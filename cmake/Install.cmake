@@ -2,6 +2,12 @@
 # hicolor theme, the AppStream metadata, the manual page, the copyright and the changelog.
 include(GNUInstallDirs)
 
+# The folders an install makes are 0755 whatever the umask of whoever installs or packages (a
+# group-writable 0002 is usual for users with a group of their own); the files get their modes
+# from their install rules.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/iconwriter ${PROJECT_BINARY_DIR}/tools/iconwriter)
 
 # The icon is drawn by the same code as the window's icon, at the sizes desktops look for.
