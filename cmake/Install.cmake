@@ -41,10 +41,7 @@ install(FILES ${tallyo_icon_dir}/scalable/apps/tallyo.svg DESTINATION ${CMAKE_IN
 
 # The copyright file in Debian's machine-readable form, its licence text taken from LICENSE.
 set(tallyo_data_dir ${PROJECT_BINARY_DIR}/data)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE tallyo_license)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" tallyo_copyright_line "${tallyo_license}")
-set(TALLYO_COPYRIGHT "${CMAKE_MATCH_1}")
+# (tallyo_license and TALLYO_COPYRIGHT are read at the top.)
 string(FIND "${tallyo_license}" "Permission is hereby granted" tallyo_license_start)
 string(SUBSTRING "${tallyo_license}" ${tallyo_license_start} -1 tallyo_license_text)
 string(STRIP "${tallyo_license_text}" tallyo_license_text)
