@@ -28,10 +28,14 @@ add_custom_command(
 add_custom_target(tallyo-icons ALL DEPENDS ${tallyo_icon_files})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# A folder's context menu in Dolphin: the launcher entry names no file type, so that it can never
-# become what opens folders; the service menu is not a launcher and is never made a default.
+# A folder's context menu: the launcher entry names no file type, so that it can never become what
+# opens folders; these are no launchers and are never made a default. Dolphin's service menu, the
+# FileManager-Actions entry that PCManFM reads, and Nemo's action.
 install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo-servicemenu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus
         RENAME tallyo.desktop)
+install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo-folder-action.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/file-manager/actions RENAME tallyo.desktop)
+install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo.nemo_action DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
 install(FILES ${PROJECT_BINARY_DIR}/data/org.example.tallyo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS TALLYO_ICON_SIZES)
     install(FILES ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png
