@@ -2,6 +2,12 @@
 # hicolor theme, the AppStream metadata, the manual page, the copyright and the changelog.
 include(GNUInstallDirs)
 
+# The folders an install makes are 0755 whatever the umask of whoever installs or packages (a
+# group-writable 0002 is usual for users with a group of their own); the files get their modes
+# from their install rules.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/iconwriter ${PROJECT_BINARY_DIR}/tools/iconwriter)
 
 # The icon is drawn by the same code as the window's icon, at the sizes desktops look for.
@@ -22,10 +28,14 @@ add_custom_command(
 add_custom_target(tallyo-icons ALL DEPENDS ${tallyo_icon_files})
 
 install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# A folder's context menu in Dolphin: the launcher entry names no file type, so that it can never
-# become what opens folders; the service menu is not a launcher and is never made a default.
+# A folder's context menu: the launcher entry names no file type, so that it can never become what
+# opens folders; these are no launchers and are never made a default. Dolphin's service menu, the
+# FileManager-Actions entry that PCManFM reads, and Nemo's action.
 install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo-servicemenu.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus
         RENAME tallyo.desktop)
+install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo-folder-action.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/file-manager/actions RENAME tallyo.desktop)
+install(FILES ${PROJECT_SOURCE_DIR}/data/tallyo.nemo_action DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
 install(FILES ${PROJECT_BINARY_DIR}/data/org.example.tallyo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS TALLYO_ICON_SIZES)
     install(FILES ${tallyo_icon_dir}/${size}x${size}/apps/tallyo.png
@@ -35,10 +45,7 @@ install(FILES ${tallyo_icon_dir}/scalable/apps/tallyo.svg DESTINATION ${CMAKE_IN
 
 # The copyright file in Debian's machine-readable form, its licence text taken from LICENSE.
 set(tallyo_data_dir ${PROJECT_BINARY_DIR}/data)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE tallyo_license)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" tallyo_copyright_line "${tallyo_license}")
-set(TALLYO_COPYRIGHT "${CMAKE_MATCH_1}")
+# (tallyo_license and TALLYO_COPYRIGHT are read at the top.)
 string(FIND "${tallyo_license}" "Permission is hereby granted" tallyo_license_start)
 string(SUBSTRING "${tallyo_license}" ${tallyo_license_start} -1 tallyo_license_text)
 string(STRIP "${tallyo_license_text}" tallyo_license_text)

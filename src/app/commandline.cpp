@@ -124,12 +124,20 @@ QByteArray usageText()
            "(the current folder when none is given).\n"
            "\n"
            "  -h, --help     print this help and exit\n"
-           "  -v, --version  print the version and exit\n";
+           "  -v, --version  print the version and exit\n"
+           "\n"
+           "Report bugs to: <" TALLYO_BUG_REPORTS ">\n"
+           "Tallyo home page: <" TALLYO_HOMEPAGE ">\n";
 }
 
 QByteArray versionText()
 {
-    return programName() + ' ' + TALLYO_VERSION + '\n';
+    return programName() + ' ' + TALLYO_VERSION +
+           "\n"
+           "Copyright (C) " TALLYO_COPYRIGHT "\n"
+           "License MIT: <https://spdx.org/licenses/MIT.html>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 std::optional<int> takeCommandLine(int argc, char **argv)

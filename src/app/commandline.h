@@ -20,8 +20,8 @@ struct CommandLine
 // option decides. Touches nothing.
 CommandLine parseCommandLine(const QList<QByteArray> &arguments);
 
-QByteArray usageText();
-QByteArray versionText(); // "tallyo 1.3.1\n"
+QByteArray usageText();   // ends with where to report bugs and the home page
+QByteArray versionText(); // "tallyo 1.3.1\n", the copyright, the licence and the warranty
 
 // Carries out what the command line asks for before any window exists: prints the help, the
 // version or the misuse and gives the exit code (0, 2), or gives 1 with a message when the help or

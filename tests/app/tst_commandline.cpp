@@ -67,9 +67,17 @@ void TestCommandLine::answersWithoutWindow_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    const QString usage = QStringLiteral("Usage: tallyo \\[OPTION\\] \\[FOLDER\\]\n.*  -v, --version[^\n]*\n");
+    // As GNU programs end theirs: where bugs go, the home page; the copyright, the licence and that
+    // there is no warranty.
+    const QString usage = QStringLiteral("Usage: tallyo \\[OPTION\\] \\[FOLDER\\]\n.*  -v, --version[^\n]*\n\n") +
+                          QRegularExpression::escape(QStringLiteral("Report bugs to: <" TALLYO_BUG_REPORTS ">\n"
+                                                                    "Tallyo home page: <" TALLYO_HOMEPAGE ">\n"));
     const QString version =
-        QStringLiteral("tallyo ") + QRegularExpression::escape(QStringLiteral(TALLYO_VERSION)) + QStringLiteral("\n");
+        QRegularExpression::escape(QStringLiteral("tallyo " TALLYO_VERSION "\n"
+                                                  "Copyright (C) " TALLYO_COPYRIGHT "\n"
+                                                  "License MIT: <https://spdx.org/licenses/MIT.html>\n"
+                                                  "This is free software: you are free to change and redistribute it.\n"
+                                                  "There is NO WARRANTY, to the extent permitted by law.\n"));
     const QString none;
 
     QTest::newRow("--help") << QStringList{"--help"} << none << 0 << usage << "";

@@ -23,7 +23,9 @@ private slots:
     void entryStartsTheInstalledProgram();
     void neverOpensFolders_data();
     void neverOpensFolders();
+    void offeredInAFoldersMenu_data();
     void offeredInAFoldersMenu();
+    void pcmanfmOffersItOnAFolder();
     void iconInTheTheme_data();
     void iconInTheTheme();
     void scalableIconInTheTheme();
@@ -167,19 +169,60 @@ void TestDesktopFile::neverOpensFolders()
         QVERIFY2(gio.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral(": ") + fileManager), qPrintable(gio));
 }
 
+void TestDesktopFile::offeredInAFoldersMenu_data()
+{
+    QTest::addColumn<QString>("file");      // as installed
+    QTest::addColumn<QString>("group");     // the group that says how to run it
+    QTest::addColumn<QStringList>("lines"); // each a line of that group
+    // Each file manager's own format, for a folder alone: Dolphin's service menu, the
+    // FileManager-Actions entry that PCManFM reads, Nemo's action. Each starts the installed
+    // program in that one folder.
+    QTest::newRow("Dolphin's menu") << "share/kio/servicemenus/tallyo.desktop"
+                                    << "Desktop Entry"
+                                    << QStringList{"Type=Service", "MimeType=inode/directory;", "Actions=tallyo;"};
+    QTest::newRow("Dolphin's action") << "share/kio/servicemenus/tallyo.desktop"
+                                      << "Desktop Action tallyo" << QStringList{"Exec=tallyo %f"};
+    QTest::newRow("FileManager-Actions entry") << "share/file-manager/actions/tallyo.desktop"
+                                               << "Desktop Entry" << QStringList{"Type=Action", "Profiles=folder;"};
+    QTest::newRow("FileManager-Actions profile")
+        << "share/file-manager/actions/tallyo.desktop"
+        << "X-Action-Profile folder" << QStringList{"MimeTypes=inode/directory;", "SelectionCount=1", "Exec=tallyo %f"};
+    QTest::newRow("Nemo") << "share/nemo/actions/tallyo.nemo_action"
+                          << "Nemo Action" << QStringList{"Selection=s", "Extensions=dir;", "Exec=tallyo %F"};
+}
+
 void TestDesktopFile::offeredInAFoldersMenu()
 {
-    // Dolphin's context menu of a folder: an action that opens the folder in the installed program.
-    const QHash<QString, QString> menu =
-        desktopEntry(installed(QStringLiteral("share/kio/servicemenus/tallyo.desktop")));
-    QCOMPARE(menu.value(QStringLiteral("Type")), QStringLiteral("Service"));
-    QCOMPARE(menu.value(QStringLiteral("MimeType")), QStringLiteral("inode/directory;"));
-    QCOMPARE(menu.value(QStringLiteral("Actions")), QStringLiteral("tallyo;"));
-    QFile file(installed(QStringLiteral("share/kio/servicemenus/tallyo.desktop")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    QVERIFY(text.contains("[Desktop Action tallyo]\n"));
-    QVERIFY(text.contains("\nExec=" + m_entry.value(QStringLiteral("Exec")).toUtf8() + '\n'));
+    QFETCH(QString, file);
+    QFETCH(QString, group);
+    QFETCH(QStringList, lines);
+    QFile entry(installed(file));
+    QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
+    const QString text = QString::fromUtf8(entry.readAll());
+    const QString body =
+        text.section(QLatin1Char('[') + group + QStringLiteral("]\n"), 1).section(QLatin1Char('['), 0, 0);
+    QVERIFY2(!body.isEmpty(), qPrintable(group));
+    const QStringList found = body.split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        QVERIFY2(found.contains(line), qPrintable(line));
+    QVERIFY(text.contains(QStringLiteral("\nName=Rename Files in Sequence with Tallyo\n")));
+}
+
+void TestDesktopFile::pcmanfmOffersItOnAFolder()
+{
+    // A real file manager's folder menu, read and chosen through AT-SPI.
+    if (!QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
+        QSKIP("no /usr/bin/python3 for the AT-SPI client (tools/install-deps installs python3-pyatspi)");
+    QProcess walk;
+    walk.setProcessChannelMode(QProcess::MergedChannels);
+    walk.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(TALLYO_SOURCE_DIR "/tests/app/pcmanfm-folder-menu"), m_prefix.path()});
+    QVERIFY(walk.waitForStarted());
+    QVERIFY2(walk.waitForFinished(5 * 60 * 1000), "the walk did not end");
+    const QByteArray report = walk.readAll();
+    if (walk.exitStatus() == QProcess::NormalExit && walk.exitCode() == 77)
+        QSKIP(report.trimmed().split('\n').constLast().constData());
+    QVERIFY2(walk.exitStatus() == QProcess::NormalExit && walk.exitCode() == 0, report.constData());
 }
 
 void TestDesktopFile::iconInTheTheme_data()

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <map>
+#include <sys/stat.h>
 
 class TestPackage : public QObject
 {
@@ -84,6 +85,9 @@ void TestPackage::initTestCase()
                 QStringLiteral("%1 is not installed (tools/install-deps installs it)").arg(QLatin1String(tool))));
     }
     QVERIFY(m_unpacked.isValid());
+    // Built as a user with a group of their own (umask 0002, as Debian 13 gives them at login):
+    // the package's folders must not become group-writable with it.
+    ::umask(0002);
 
     // A release build of its own beside this one's, kept between runs so that a second run only
     // packages again.
