@@ -63,27 +63,27 @@ void settle()
 
 namespace {
 
-int rows(QAbstractItemView *view)
+int rowsShown(QAbstractItemView *view)
 {
     return view->model()->rowCount();
 }
 
-std::string row(QAbstractItemView *view, int r)
+std::string rowText(QAbstractItemView *view, int r)
 {
     return view->model()->index(r, 0).data().toString().toStdString();
 }
 
 int rowWithText(QAbstractItemView *view, const std::string &text)
 {
-    for (int r = 0; r < rows(view); ++r) {
-        if (row(view, r) == text)
+    for (int r = 0; r < rowsShown(view); ++r) {
+        if (rowText(view, r) == text)
             return r;
     }
     fail("no row \"" + text + "\"");
 }
 
 // A press and a release, the way a user clicks: with Shift held, SELECT and UNSELECT take every file.
-void click(QWidget *control, Qt::KeyboardModifiers modifiers = {})
+void clickControl(QWidget *control, Qt::KeyboardModifiers modifiers = {})
 {
     const QPoint at = control->rect().center();
     QTest::mousePress(control, Qt::LeftButton, modifiers, at);
@@ -93,16 +93,16 @@ void click(QWidget *control, Qt::KeyboardModifiers modifiers = {})
 void checkFileList(SelectForm &form, long n, long renamed, const char *when)
 {
     const auto fileList = [&](long i) { return i <= renamed ? targetName(i) : sourceName(i, n); };
-    if (rows(form.NameList) != n || row(form.NameList, 0) != fileList(1) ||
-        row(form.NameList, int(n) - 1) != fileList(n))
-        fail(std::string(when) + " the file list shows " + std::to_string(rows(form.NameList)) + " files, from " +
-             (rows(form.NameList) ? row(form.NameList, 0) : "") + ", not " + std::to_string(n));
+    if (rowsShown(form.NameList) != n || rowText(form.NameList, 0) != fileList(1) ||
+        rowText(form.NameList, int(n) - 1) != fileList(n))
+        fail(std::string(when) + " the file list shows " + std::to_string(rowsShown(form.NameList)) + " files, from " +
+             (rowsShown(form.NameList) ? rowText(form.NameList, 0) : "") + ", not " + std::to_string(n));
 }
 
 void checkRenameList(SelectForm &form, long n, const char *when)
 {
-    if (rows(form.RenFiles) != n || rows(form.List1) != n)
-        fail(std::string(when) + " the rename list holds " + std::to_string(rows(form.RenFiles)) + " files, not " +
+    if (rowsShown(form.RenFiles) != n || rowsShown(form.List1) != n)
+        fail(std::string(when) + " the rename list holds " + std::to_string(rowsShown(form.RenFiles)) + " files, not " +
              std::to_string(n));
 }
 // A figure of this process's memory in kB: VmHWM, the peak resident; VmRSS, the resident now.
@@ -159,7 +159,7 @@ double windowList(Context &c)
 double windowSelect(Context &c)
 {
     const double ms = timed([&] {
-        click(c.form->Accept, Qt::ShiftModifier);
+        clickControl(c.form->Accept, Qt::ShiftModifier);
         settle();
     });
     checkRenameList(*c.form, c.n, "after SELECT");
@@ -169,7 +169,7 @@ double windowSelect(Context &c)
 double windowUnselect(Context &c)
 {
     const double ms = timed([&] {
-        click(c.form->Desmarcar, Qt::ShiftModifier);
+        clickControl(c.form->Desmarcar, Qt::ShiftModifier);
         settle();
     });
     checkRenameList(*c.form, 0, "after UNSELECT");
@@ -180,10 +180,10 @@ double windowUnselect(Context &c)
 // re-read and the lists laid out.
 double windowRun(Context &c)
 {
-    click(c.form->Accept, Qt::ShiftModifier);
+    clickControl(c.form->Accept, Qt::ShiftModifier);
     settle();
     checkRenameList(*c.form, c.n, "after the second SELECT");
-    click(c.form->Renomear);
+    clickControl(c.form->Renomear);
     Extension *dialog = c.form->extensionDialog();
     if (!dialog || !QTest::qWaitForWindowExposed(dialog))
         fail("RENAME opened no extension dialog");
@@ -191,7 +191,7 @@ double windowRun(Context &c)
         fail("the extension dialog offers \"" + dialog->ChangeString->text().toStdString() + "\"");
     settle();
     const double ms = timed([&] {
-        click(dialog->Command1);
+        clickControl(dialog->Command1);
         // The press returns once the renames have begun; the window answers again when their
         // handling has ended.
         while (c.form->runInHand())
