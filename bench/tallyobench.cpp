@@ -175,7 +175,7 @@ Figures repetition(const std::string &root, long n, int number, const std::vecto
 
 std::vector<Tool> rotated(std::vector<Tool> tools, int by)
 {
-    std::rotate(tools.begin(), tools.begin() + by % tools.size(), tools.end());
+    std::rotate(tools.begin(), tools.begin() + std::ptrdiff_t(std::size_t(by) % tools.size()), tools.end());
     return tools;
 }
 

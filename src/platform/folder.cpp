@@ -194,10 +194,10 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
     // The lists showed a file under this name; a folder that stands there now is not moved.
     struct stat entry;
     if (::fstatat(m_fd, from, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode)) {
-        FileError error = FileError::fromErrno(ENOENT, FileError::Subject::File);
-        error.description = QStringLiteral("A folder stands under this name now, not the file the list showed.");
-        error.name = oldName;
-        return error;
+        FileError folderThere = FileError::fromErrno(ENOENT, FileError::Subject::File);
+        folderThere.description = QStringLiteral("A folder stands under this name now, not the file the list showed.");
+        folderThere.name = oldName;
+        return folderThere;
     }
     m_changed = true;
     m_unproven = false;

@@ -34,7 +34,7 @@ public:
 private:
     struct Held
     {
-        explicit Held(int fd, QByteArray path) : fd(fd), path(std::move(path)) {}
+        explicit Held(int descriptor, QByteArray folderPath) : fd(descriptor), path(std::move(folderPath)) {}
         ~Held();
         Held(const Held &) = delete;
         Held &operator=(const Held &) = delete;

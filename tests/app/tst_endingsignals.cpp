@@ -136,7 +136,7 @@ bool inSignalMask(qint64 pid, const char *field, int signal)
         return false;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return (line.mid(qstrlen(field)).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+            return (line.mid(qsizetype(qstrlen(field))).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
     }
     return false;
 }
