@@ -3,7 +3,6 @@
 #include "fileerror.h"
 #include "heldfolder.h"
 #include "names.h"
-
 #include "uniformlistview.h"
 
 #include <QByteArray>
