@@ -281,16 +281,25 @@ void SelectForm::clearRenameList()
 
 void SelectForm::AddToRenlist(bool ShiftDown)
 {
-    std::vector<int> rows;
-    if (ShiftDown) {
-        rows.resize(size_t(NameList->model()->rowCount()));
-        std::iota(rows.begin(), rows.end(), 0);
-    } else {
-        rows = NameList->selectedRows();
-    }
     bool fits = true;
-    if (!rows.empty())
-        fits = AddIt(rows);
+    if (ShiftDown && m_renameList.count() == 0) {
+        // Every file into an empty list: nothing is listed yet, and the file list's names are
+        // taken whole, no row counted out.
+        if (NameList->model()->count() > 0) {
+            m_renameList.append(NameList->model()->names());
+            fits = RedrawNumbers();
+        }
+    } else {
+        std::vector<int> rows;
+        if (ShiftDown) {
+            rows.resize(size_t(NameList->model()->rowCount()));
+            std::iota(rows.begin(), rows.end(), 0);
+        } else {
+            rows = NameList->selectedRows();
+        }
+        if (!rows.empty())
+            fits = AddIt(rows);
+    }
     const qint64 last = fits ? Confere(&fits) : 0;
     if (!fits)
         reportOutOfRange();
@@ -311,7 +320,7 @@ bool SelectForm::AddIt(const std::vector<int> &rows)
         std::vector<int> unlisted;
         std::copy_if(rows.begin(), rows.end(), std::back_inserter(unlisted),
                      [this](int a) { return !ExistentOnList2(a); });
-        m_renameList.appendRows(*NameList->model(), unlisted);
+        m_renameList.appendUnlisted(*NameList->model(), unlisted);
     }
     return RedrawNumbers();
 }

@@ -280,13 +280,12 @@ std::uint8_t keyByte(const Collation::SortEntry &entry, unsigned place)
     return std::uint8_t(half >> (56 - 8 * (place % 8)));
 }
 
-// Sorts plain entries by their keys from the byte at place on, in place, a byte at a time, and
-// the entries of equal keys by tied(a, b). The places not in varying, where every key of the
-// folder holds the same byte, are passed over without a look; a byte a range shares costs one
-// count.
-template <typename Tied>
+// Sorts plain entries by their keys from the byte at place on, in place, a byte at a time; a
+// short range, and entries of equal keys, by less(a, b), the whole order. The places not in varying, where every key of
+// the folder holds the same byte, are passed over without a look; a byte a range shares costs one count.
+template <typename Less>
 void sortByKeys(Collation::SortEntry *first, Collation::SortEntry *last, unsigned place, std::uint16_t varying,
-                const Tied &tied)
+                const Less &less)
 {
     using Entry = Collation::SortEntry;
     for (;;) {
@@ -296,17 +295,11 @@ void sortByKeys(Collation::SortEntry *first, Collation::SortEntry *last, unsigne
         while (place < 16 && !(varying >> place & 1))
             ++place;
         if (place >= 16) {
-            std::sort(first, last, tied);
+            std::sort(first, last, less);
             return;
         }
         if (count <= 64) {
-            std::sort(first, last, [&](const Entry &a, const Entry &b) {
-                if (a.high != b.high)
-                    return a.high < b.high;
-                if (a.low != b.low)
-                    return a.low < b.low;
-                return tied(a, b);
-            });
+            std::sort(first, last, less);
             return;
         }
         // Only the bytes between the least and the greatest met are walked: a run of digits
@@ -341,7 +334,7 @@ void sortByKeys(Collation::SortEntry *first, Collation::SortEntry *last, unsigne
         }
         Entry *from = first;
         for (unsigned b = least; b <= greatest; ++b) {
-            sortByKeys(from, from + counts[b], place + 1, varying, tied);
+            sortByKeys(from, from + counts[b], place + 1, varying, less);
             from += counts[b];
         }
         return;
@@ -394,6 +387,22 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
         return order != 0 ? order < 0 : compareBytes(x, y) < 0;
     };
     if (collated == 0) {
+        // A folder lists its files in the order they were made, or the reverse (tmpfs, newest
+        // first), and that is often this order already: one pass tells, and the sort is none.
+        const auto less = [&](const SortEntry &a, const SortEntry &b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            return tied(a, b);
+        };
+        if (std::is_sorted(entries.begin(), entries.end(), less))
+            return;
+        if (std::is_sorted(entries.rbegin(), entries.rend(), less)) {
+            std::reverse(entries.begin(), entries.end());
+            place([&](size_t k) { return entries[k].index(); });
+            return;
+        }
         // The places where some key differs from the first: the others cost no pass at all.
         std::uint64_t high = 0, low = 0;
         for (const SortEntry &entry : entries) {
@@ -405,7 +414,7 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
             varying |= std::uint16_t((high >> (56 - 8 * b) & 0xff ? 1u : 0u) << b);
             varying |= std::uint16_t((low >> (56 - 8 * b) & 0xff ? 1u : 0u) << (8 + b));
         }
-        sortByKeys(entries.data(), entries.data() + entries.size(), 0, varying, tied);
+        sortByKeys(entries.data(), entries.data() + entries.size(), 0, varying, less);
         place([&](size_t k) { return entries[k].index(); });
         return;
     }

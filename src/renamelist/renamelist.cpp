@@ -77,13 +77,10 @@ void RenameList::append(platform::Names names)
     Q_ASSERT(isConsistent());
 }
 
-void RenameList::appendRows(const NameListModel &source, const std::vector<int> &rows)
+namespace {
+
+platform::Names namesOfRows(const NameListModel &source, const std::vector<int> &rows)
 {
-    // Every row in order (Shift+SELECT): the source's names are taken whole, their buffer shared.
-    if (rows.size() == size_t(source.count())) {
-        append(source.names());
-        return;
-    }
     platform::Names names;
     qsizetype bytes = 0;
     for (const int row : rows)
@@ -91,7 +88,36 @@ void RenameList::appendRows(const NameListModel &source, const std::vector<int> 
     names.reserve(qsizetype(rows.size()), bytes);
     for (const int row : rows)
         names.append(source.bytes(row));
-    append(std::move(names));
+    return names;
+}
+
+} // namespace
+
+void RenameList::appendRows(const NameListModel &source, const std::vector<int> &rows)
+{
+    // Every row in order (Shift+SELECT): the source's names are taken whole, their buffer shared.
+    if (rows.size() == size_t(source.count())) {
+        append(source.names());
+        return;
+    }
+    append(namesOfRows(source, rows));
+}
+
+void RenameList::appendUnlisted(const NameListModel &source, const std::vector<int> &rows)
+{
+    if (rows.empty())
+        return;
+    // Each name was found unlisted and the rows differ: no name is compared again. They take
+    // their slots before they are rows, where the table has room for them; otherwise the next
+    // test makes it.
+    platform::Names names = namesOfRows(source, rows);
+    const size_t first = size_t(count());
+    if (m_indexed && m_slots.size() >= slotsFor(first + rows.size()))
+        enter(first, rows.size(), [&](size_t k) { return names.bytes(qsizetype(k)); });
+    else
+        dropIndex();
+    m_entries->appendNames(std::move(names));
+    Q_ASSERT(isConsistent());
 }
 
 void RenameList::remove(const std::vector<int> &sortedRows)
@@ -154,29 +180,38 @@ bool RenameList::isConsistent() const
     return true;
 }
 
-void RenameList::index(size_t expected) const
+template <typename BytesOf> void RenameList::enter(size_t firstRow, size_t rows, BytesOf bytesOf) const
+{
+    std::vector<std::uint32_t> hashes(rows);
+    for (size_t k = 0; k < rows; ++k)
+        hashes[k] = hashOf(bytesOf(k));
+    // The entries differ from each other: each takes the first free slot, no names compared. The
+    // slots are fetched a few rows ahead, as they lie anywhere in the table.
+    const size_t mask = m_slots.size() - 1;
+    constexpr size_t Ahead = 16;
+    for (size_t k = 0; k < rows; ++k) {
+        if (k + Ahead < rows)
+            __builtin_prefetch(&m_slots[hashes[k + Ahead] & mask], 1);
+        size_t i = hashes[k] & mask;
+        while (m_slots[i].rowPlusOne != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = {std::uint32_t(firstRow + k + 1), hashes[k]};
+    }
+}
+
+size_t RenameList::slotsFor(size_t rows)
 {
     // At most half full: a short probe for every test.
-    const size_t wanted = std::bit_ceil(std::max<size_t>(expected * 2, 16));
+    return std::bit_ceil(std::max<size_t>(rows * 2, 16));
+}
+
+void RenameList::index(size_t expected) const
+{
+    const size_t wanted = slotsFor(expected);
     if (m_indexed && m_slots.size() >= wanted)
         return;
     m_slots.assign(wanted, Slot{});
-    const size_t rows = size_t(count());
-    std::vector<std::uint32_t> hashes(rows);
-    for (size_t row = 0; row < rows; ++row)
-        hashes[row] = hashOf(m_entries->bytes(int(row)));
-    // The entries differ from each other: each takes the first free slot, no names compared. The
-    // slots are fetched a few rows ahead, as they lie anywhere in the table.
-    const size_t mask = wanted - 1;
-    constexpr size_t Ahead = 16;
-    for (size_t row = 0; row < rows; ++row) {
-        if (row + Ahead < rows)
-            __builtin_prefetch(&m_slots[hashes[row + Ahead] & mask], 1);
-        size_t i = hashes[row] & mask;
-        while (m_slots[i].rowPlusOne != 0)
-            i = (i + 1) & mask;
-        m_slots[i] = {std::uint32_t(row + 1), hashes[row]};
-    }
+    enter(0, size_t(count()), [this](size_t row) { return m_entries->bytes(int(row)); });
     m_indexed = true;
 }
 

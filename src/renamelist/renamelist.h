@@ -40,6 +40,9 @@ public:
     // Appends the given rows (ascending, distinct) of another list of names (the file list) in
     // the same way.
     void appendRows(const NameListModel &source, const std::vector<int> &rows);
+    // Appends the given rows (ascending, distinct) of another list of names none of which is
+    // listed, as contains() has told for each: no name is tested again.
+    void appendUnlisted(const NameListModel &source, const std::vector<int> &rows);
     // Removes the given rows, which must be ascending and distinct.
     void remove(const std::vector<int> &sortedRows);
     // Empties the list and the number column.
@@ -65,7 +68,11 @@ private:
         std::uint32_t rowPlusOne = 0; // 0: free
         std::uint32_t hash = 0;
     };
+    static size_t slotsFor(size_t rows);
     void index(size_t expected) const;
+    // Enters rows rows from firstRow in the table, which has room for them; bytesOf(k) gives
+    // the bytes of the name of row firstRow + k.
+    template <typename BytesOf> void enter(size_t firstRow, size_t rows, BytesOf bytesOf) const;
     // The slot that holds name, or the free slot where it would go; bytesOf(row) gives the bytes
     // of the name that a slot's row stands for.
     template <typename BytesOf> Slot &slotFor(QByteArrayView name, std::uint32_t hash, BytesOf bytesOf) const;

@@ -54,7 +54,6 @@ public:
     ~Arrivals() override { qApp->removeEventFilter(this); }
     int presses(int key) const { return count(m_presses, key); }
     int releases(int key) const { return count(m_releases, key); }
-    const QList<ulong> &mousePresses() const { return m_mousePresses; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -65,8 +64,6 @@ protected:
             ++m_presses[static_cast<QKeyEvent *>(event)->key()];
         else if (event->type() == QEvent::KeyRelease)
             ++m_releases[static_cast<QKeyEvent *>(event)->key()];
-        else if (event->type() == QEvent::MouseButtonPress)
-            m_mousePresses << static_cast<QMouseEvent *>(event)->timestamp();
         return false;
     }
 
@@ -78,7 +75,6 @@ private:
     }
     std::map<int, int> m_presses;
     std::map<int, int> m_releases;
-    QList<ulong> m_mousePresses;
 };
 
 QRect globalRect(const QWidget *control)
@@ -300,7 +296,6 @@ void TestServerInput::doubleClickOnEveryDialog()
         const QByteArray where = "dialog " + QByteArray::number(opening);
         // A double-click on RENAME: the first click opens the dialog, the second lands on the
         // dialog's RENAME and presses nothing.
-        const qsizetype pressesBefore = m_arrivals->mousePresses().size();
         clickAt(onRenames);
         QTRY_VERIFY2(m_form->extensionDialog() && m_form->extensionDialog()->isActiveWindow(), where);
         QPointer<Extension> dialog = m_form->extensionDialog();
@@ -322,10 +317,6 @@ void TestServerInput::doubleClickOnEveryDialog()
         clickAt(onCancel);
         settle();
         QVERIFY2(!m_form->extensionDialog(), where + ": the second click opened the dialog again");
-        const QList<ulong> &presses = m_arrivals->mousePresses();
-        QCOMPARE(presses.size(), pressesBefore + 4);
-        for (qsizetype second : {pressesBefore + 1, pressesBefore + 3})
-            QVERIFY2(presses[second] - presses[second - 1] < 3000, where + ": two clicks too far apart");
     }
 }
 

@@ -106,6 +106,8 @@ private slots:
     void sortAgreesWithTheCollator_data();
     void sortAgreesWithTheCollator();
     void isATotalOrder();
+    void namesNearlyInOrder_data();
+    void namesNearlyInOrder();
 };
 
 void TestNaturalOrder::init()
@@ -297,6 +299,51 @@ void TestNaturalOrder::isATotalOrder()
             }
         }
     }
+}
+
+void TestNaturalOrder::namesNearlyInOrder_data()
+{
+    QTest::addColumn<bool>("reversed"); // the expected order, or its reverse,
+    QTest::addColumn<int>("moved");     // with one name moved from this place
+    QTest::addColumn<int>("to");        // to this one (-1: nothing moved)
+    QTest::newRow("in order") << false << 0 << -1;
+    QTest::newRow("reversed") << true << 0 << -1;
+    QTest::newRow("the last first") << false << 299 << 0;
+    QTest::newRow("two neighbours swapped") << false << 151 << 150;
+    QTest::newRow("a tie undone: a01 after a1") << false << 1 << 2;
+    QTest::newRow("reversed but for a tie") << true << 298 << 297;
+    QTest::newRow("reversed but for the first") << true << 299 << 0;
+}
+
+// A list in order or nearly so, or in the reverse order: as a folder lists the files in the order
+// they were made, or newest first.
+void TestNaturalOrder::namesNearlyInOrder()
+{
+    QFETCH(bool, reversed);
+    QFETCH(int, moved);
+    QFETCH(int, to);
+    platform::setCollationLocale(QLocale(u"en"_s));
+    std::vector<QByteArray> bytes{"a", "a01", "a1"};
+    for (int i = 3; i < 300; ++i)
+        bytes.push_back("IMG_" + QByteArray::number(i) + (i % 2 ? ".jpg" : ".JPG"));
+    std::vector<Name> expected = namesOf(bytes);
+    platform::sortNaturally(expected);
+    QCOMPARE(bytesOf(expected), bytes);
+
+    std::vector<QByteArray> given = bytes;
+    if (reversed)
+        std::reverse(given.begin(), given.end());
+    if (to >= 0) {
+        const QByteArray name = given[size_t(moved)];
+        given.erase(given.begin() + moved);
+        given.insert(given.begin() + to, name);
+    }
+    std::vector<Name> names = namesOf(given);
+    platform::sortNaturally(names);
+    QCOMPARE(bytesOf(names), bytes);
+    platform::Names buffer(namesOf(given));
+    platform::sortNaturally(buffer);
+    QCOMPARE(bytesOf(buffer), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestNaturalOrder)

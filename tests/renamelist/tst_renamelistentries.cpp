@@ -9,6 +9,10 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
 class TestRenameListEntries : public QObject
 {
     Q_OBJECT
@@ -18,6 +22,7 @@ private slots:
     void namesAreTheirBytes();
     void removedNameCanComeBack();
     void manyNamesListedOnceEach();
+    void unlistedRowsJoinTheTable();
     void columnTooLargeIsEmpty();
 };
 
@@ -127,6 +132,40 @@ void TestRenameListEntries::manyNamesListedOnceEach()
     expected.insert(expected.end(), removed.begin(), removed.end());
     QCOMPARE(listed(list), expected);
     QCOMPARE(list.entries()->rowCount(), 2000);
+}
+
+// Rows found unlisted one by one, then appended with no second test: the table takes them where
+// it has room and is made again where it has not, and each name is still found once.
+void TestRenameListEntries::unlistedRowsJoinTheTable()
+{
+    QObject owner;
+    NameListModel files(&owner);
+    platform::Names folder;
+    for (int i = 0; i < 40; ++i)
+        folder.append("IMG_" + QByteArray::number(i) + ".JPG");
+    files.setNames(folder);
+    RenameList list(&owner);
+    list.appendRows(files, {5});
+    const auto transfer = [&](const std::vector<int> &rows) {
+        std::vector<int> unlisted;
+        std::copy_if(rows.begin(), rows.end(), std::back_inserter(unlisted),
+                     [&](int row) { return !list.contains(files.bytes(row)); });
+        list.appendUnlisted(files, unlisted);
+    };
+    transfer({2, 5, 7}); // room in the table for both
+    QVERIFY(list.isConsistent());
+    std::vector<int> all(40);
+    std::iota(all.begin(), all.end(), 0);
+    transfer(all); // beyond the table's room
+    QVERIFY(list.isConsistent());
+    transfer(all);
+    QVERIFY(list.isConsistent());
+    std::vector<QByteArray> expected{"IMG_5.JPG", "IMG_2.JPG", "IMG_7.JPG"};
+    for (int i = 0; i < 40; ++i) {
+        if (i != 2 && i != 5 && i != 7)
+            expected.push_back("IMG_" + QByteArray::number(i) + ".JPG");
+    }
+    QCOMPARE(listed(list), expected);
 }
 
 void TestRenameListEntries::columnTooLargeIsEmpty()

@@ -4,10 +4,9 @@
 #include "namelistmodel.h"
 #include "selectedrows.h"
 
-FileList::FileList(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
+FileList::FileList(QWidget *parent) : UniformListView(parent), m_model(new NameListModel(this))
 {
     setModel(m_model);
-    setUniformItemSizes(true); // row heights are not measured one by one: 100,000 rows stay fast
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }

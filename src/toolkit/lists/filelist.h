@@ -3,9 +3,9 @@
 #include "fileerror.h"
 #include "heldfolder.h"
 #include "names.h"
+#include "uniformlistview.h"
 
 #include <QByteArray>
-#include <QListView>
 #include <QString>
 
 #include <vector>
@@ -15,8 +15,9 @@ class NameListModel;
 // A file list: the files of a folder that match a wildcard pattern, with extended selection. It
 // chooses no folder of its own (the folder list's open folder is the one it shows), but holds the
 // one its files were read from, and reads the disk only when asked, never on its own (no
-// watcher): after a rename run is stopped it must still show what it showed.
-class FileList : public QListView
+// watcher): after a rename run is stopped it must still show what it showed. Its rows are placed
+// by their number, as the rename list's are: a folder of a million files costs no layout.
+class FileList : public UniformListView
 {
     Q_OBJECT
 
