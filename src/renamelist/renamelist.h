@@ -49,7 +49,7 @@ public:
     void clear();
 
     // Rebuilds the number column for the typed start and increment; false, with the column left
-    // as it was, when its numbers are too large to work with.
+    // empty, when its numbers are too large to work with.
     bool redrawNumbers(const QString &startText, const QString &incrementText);
     // The number the last entry would receive; nothing when it is too large to work with.
     std::optional<std::int64_t> lastNumber(const QString &startText, const QString &incrementText) const;
