@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -141,6 +142,16 @@ bool inSignalMask(qint64 pid, const char *field, int signal)
     return false;
 }
 
+// The program's environment: offscreen, with the runtime folder a login gives a desktop session
+// (without one Qt warns on standard error, sooner or later after the start).
+QProcessEnvironment programEnvironment(const QTemporaryDir &runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    return environment;
+}
+
 } // namespace
 
 void TestEndingSignals::programEndsByTheSignal_data()
@@ -152,10 +163,10 @@ void TestEndingSignals::programEndsByTheSignal()
 {
     // The program itself, its splash up: ended as QUIT would end it, and then by the signal.
     QFETCH(int, signal);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(programEnvironment(runtime));
     program.start(QStringLiteral(TALLYO_PROGRAM), {QDir::tempPath()});
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -176,10 +187,10 @@ void TestEndingSignals::ignoredFromTheStartStaysIgnored()
     ignore.sa_handler = SIG_IGN;
     struct sigaction before;
     ::sigaction(SIGHUP, &ignore, &before);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
     QProcess program;
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(programEnvironment(runtime));
     program.start(QStringLiteral(TALLYO_PROGRAM), {QDir::tempPath()});
     const bool started = program.waitForStarted();
     ::sigaction(SIGHUP, &before, nullptr);
