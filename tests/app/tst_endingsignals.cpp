@@ -90,7 +90,8 @@ void TestEndingSignals::duringARun()
             openGate();
     });
     poll.start();
-    QTimer::singleShot(10000, openGate); // a test that fails, not one that hangs
+    // A test that fails, not one that hangs; the timer goes with this test function.
+    QTimer::singleShot(10000, &poll, openGate);
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     QTRY_VERIFY(runEnded());
 
