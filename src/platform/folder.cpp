@@ -135,6 +135,7 @@ FileError Folder::adopt(int fd, const QByteArray &path)
     m_fatNames = isFatFamily(type);
     m_linksUnseen = !showsLinks(type);
     m_nameUnit = nameUnitOf(type);
+    m_countsSubfolders = countsSubfolders(type);
     // Where the unit is not known, the volume's own answer to a name too long decides.
     m_nameMax = m_nameUnit == NameUnit::Unknown ? 0 : OsCalls::nameMax(m_fd);
     m_method = Method::Unknown;
@@ -191,9 +192,11 @@ FileError Folder::rename(const QByteArray &oldName, const QByteArray &newName, N
 
     const char *from = oldName.constData();
     const char *to = newName.constData();
-    // The lists showed a file under this name; a folder that stands there now is not moved.
+    // The lists showed a file under this name; a folder that stands there now is not moved. Where
+    // the folder's link count says it holds no folder at all, no name needs looking up for it.
     struct stat entry;
-    if (::fstatat(m_fd, from, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode)) {
+    const bool mayHoldFolders = !m_countsSubfolders || ::fstat(m_fd, &entry) != 0 || entry.st_nlink != 2;
+    if (mayHoldFolders && ::fstatat(m_fd, from, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(entry.st_mode)) {
         FileError folderThere = FileError::fromErrno(ENOENT, FileError::Subject::File);
         folderThere.description = QStringLiteral("A folder stands under this name now, not the file the list showed.");
         folderThere.name = oldName;

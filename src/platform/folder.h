@@ -72,6 +72,7 @@ private:
     bool m_fatNames = false; // the volume refuses what FAT refuses
     qsizetype m_nameMax = 0; // the longest name the volume holds, counted in m_nameUnit; 0 when unknown
     NameUnit m_nameUnit = NameUnit::Unknown;
+    bool m_countsSubfolders = false; // a folder's link count is 2 + its subfolders, exactly
     bool m_changed = false; // a rename reached the folder since it was opened
     Method m_method = Method::Unknown;
     bool m_linksUnseen = false; // a link made shows neither under the file's inode nor in its link count

@@ -42,4 +42,8 @@ NameUnit nameUnitOf(const QByteArray &type);
 // on sshfs, whose protocol tells no link count and which numbers each name's inode of its own.
 bool showsLinks(const QByteArray &type);
 
+// Whether a folder's link count on a volume of this type is always 2 and one for each folder in
+// it, so that a count of 2 proves it holds no folder (btrfs counts 1; ext4 counts 1 past 65,000).
+bool countsSubfolders(const QByteArray &type);
+
 } // namespace platform

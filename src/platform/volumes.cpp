@@ -215,6 +215,11 @@ NameUnit nameUnitOf(const QByteArray &type)
     return NameUnit::Unknown;
 }
 
+bool countsSubfolders(const QByteArray &type)
+{
+    return isOneOf(type, {"ext2", "ext3", "ext4", "xfs", "f2fs", "tmpfs", "ramfs"});
+}
+
 bool showsLinks(const QByteArray &type)
 {
     return servedType(type) != "sshfs";
