@@ -1,10 +1,11 @@
 #include "levellists.h"
 
+#include "textrowdelegate.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QListView>
-#include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
@@ -19,10 +20,10 @@ int textMargin(const QWidget *view)
 
 // Rows as wide as the list and no wider, so the list never scrolls sideways; the view elides
 // what does not fit, and the tooltip shows it whole.
-class FittedRowDelegate : public QStyledItemDelegate
+class FittedRowDelegate : public TextRowDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TextRowDelegate::TextRowDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -40,7 +41,7 @@ public:
                    const QModelIndex &index) override
     {
         if (event->type() != QEvent::ToolTip || !index.isValid())
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
+            return TextRowDelegate::helpEvent(event, view, option, index);
         QStyleOptionViewItem item = option;
         initStyleOption(&item, index);
         const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &item, view);

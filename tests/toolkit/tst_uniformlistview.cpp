@@ -1,5 +1,7 @@
 #include "uniformlistview.h"
 
+#include "textrowdelegate.h"
+
 #include "warnings.h"
 
 #include <QScrollBar>
@@ -14,14 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Rows as wide as the list, as the window's lists have them.
-class RowDelegate : public QStyledItemDelegate
+// Rows as wide as the list, as the window's lists have them, drawn by Qt's delegate or by ours.
+template <class Delegate> class RowDelegate : public Delegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using Delegate::Delegate;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+        return {1, Delegate::sizeHint(option, index).height()};
     }
 };
 
@@ -110,8 +112,9 @@ std::vector<std::pair<QString, Action>> userActions(int rows, int height)
 } // namespace
 
 // The view must do all that Qt's list view does with rows of one height: the same keys,
-// clicks, drags and scrolling give the same rows, selection, scroll bar and pixels. Both lists are
-// driven side by side and compared after every step.
+// clicks, drags and scrolling give the same rows, selection, scroll bar and pixels, its rows drawn
+// by its own delegate as Qt's draws them. Both lists are driven side by side and compared after
+// every step.
 class TestUniformListView : public QObject
 {
     Q_OBJECT
@@ -150,7 +153,10 @@ void TestUniformListView::behavesAsTheToolkitsListView()
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view->setTextElideMode(Qt::ElideMiddle);
-        view->setItemDelegate(new RowDelegate(view));
+        if (view == toolkits)
+            view->setItemDelegate(new RowDelegate<QStyledItemDelegate>(view));
+        else
+            view->setItemDelegate(new RowDelegate<TextRowDelegate>(view));
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setFocusPolicy(Qt::ClickFocus);
@@ -208,6 +214,11 @@ void TestUniformListView::behavesAsTheToolkitsListView()
         if (QTest::currentTestFailed())
             return;
     }
+    for (QListView *view : {toolkits, ours})
+        view->setEnabled(false);
+    compare(u"disabled"_s);
+    for (QListView *view : {toolkits, ours})
+        view->setEnabled(true);
     model.insertRows(rows, 5);
     compare(u"5 rows appended"_s);
     if (rows > 3) {

@@ -1,5 +1,7 @@
 #include "uniformlistview.h"
 
+#include "textrowdelegate.h"
+
 #include <QAccessible>
 #include <QHoverEvent>
 #include <QPaintEvent>
@@ -13,6 +15,7 @@ UniformListView::UniformListView(QWidget *parent) : QListView(parent)
     setUniformItemSizes(true);
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new TextRowDelegate(this));
 }
 
 int UniformListView::rows() const
