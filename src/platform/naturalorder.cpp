@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <span>
 
 namespace platform {
 
@@ -39,7 +40,9 @@ public:
     // The collation, then the bytes.
     int compare(QByteArrayView a, const QString &textA, QByteArrayView b, const QString &textB) const;
     // Sorts count names, each given by its bytes (bytesAt(i)) and its text (textAt(i)), then hands
-    // place() the order: place(indexAt), indexAt(k) being the index of the name to stand k-th.
+    // place() the order: place(indexAt, room), indexAt(k) being the index of the name to stand
+    // k-th, asked for k from 0 up; room is the sort's own memory, which place may write over as
+    // Names::reorder does (indexAt(k) reads none of it below byte k * Names::RoomPerName).
     template <typename BytesAt, typename TextAt, typename Place>
     void sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) const;
 
@@ -341,6 +344,14 @@ void sortByKeys(Collation::SortEntry *first, Collation::SortEntry *last, unsigne
     }
 }
 
+// The sorted entries' memory, for the places to pass through: entry k, the last thing asked of
+// it, lies from byte k * sizeof(SortEntry) on, past what k places take.
+std::span<std::byte> roomOf(std::vector<Collation::SortEntry> &entries)
+{
+    static_assert(sizeof(Collation::SortEntry) >= Names::RoomPerName);
+    return {reinterpret_cast<std::byte *>(entries.data()), entries.size() * sizeof(Collation::SortEntry)};
+}
+
 template <typename BytesAt, typename TextAt, typename Place>
 void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) const
 {
@@ -351,7 +362,7 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
         std::vector<size_t> order(count);
         std::iota(order.begin(), order.end(), size_t(0));
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareAt(a, b) < 0; });
-        place([&](size_t k) { return order[k]; });
+        place([&](size_t k) { return order[k]; }, std::span<std::byte>());
         return;
     }
     // The entries are sorted rather than the names: small, side by side in memory, and most pairs
@@ -400,7 +411,7 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
             return;
         if (std::is_sorted(entries.rbegin(), entries.rend(), less)) {
             std::reverse(entries.begin(), entries.end());
-            place([&](size_t k) { return entries[k].index(); });
+            place([&](size_t k) { return entries[k].index(); }, roomOf(entries));
             return;
         }
         // The places where some key differs from the first: the others cost no pass at all.
@@ -415,7 +426,7 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
             varying |= std::uint16_t((low >> (56 - 8 * b) & 0xff ? 1u : 0u) << (8 + b));
         }
         sortByKeys(entries.data(), entries.data() + entries.size(), 0, varying, less);
-        place([&](size_t k) { return entries[k].index(); });
+        place([&](size_t k) { return entries[k].index(); }, roomOf(entries));
         return;
     }
     std::sort(entries.begin(), entries.end(), [&](const SortEntry &a, const SortEntry &b) {
@@ -432,7 +443,7 @@ void Collation::sort(size_t count, BytesAt bytesAt, TextAt textAt, Place place) 
             return a.low < b.low;
         return tied(a, b);
     });
-    place([&](size_t k) { return entries[k].index(); });
+    place([&](size_t k) { return entries[k].index(); }, roomOf(entries));
 }
 
 // Where the environment names no language for collation (C, POSIX), English: the collator's
@@ -481,7 +492,7 @@ void sortNaturally(std::vector<Name> &names)
     collation().sort(
         names.size(), [&](size_t i) { return QByteArrayView(names[i].bytes); },
         [&](size_t i) -> const QString & { return names[i].text; },
-        [&](auto indexAt) {
+        [&](auto indexAt, std::span<std::byte>) {
             std::vector<Name> sorted;
             sorted.reserve(names.size());
             for (size_t k = 0; k < names.size(); ++k)
@@ -494,7 +505,7 @@ void sortNaturally(Names &names)
 {
     collation().sort(
         size_t(names.size()), [&](size_t i) { return names.bytes(qsizetype(i)); },
-        [&](size_t i) { return names.text(qsizetype(i)); }, [&](auto indexAt) { names.reorder(indexAt); });
+        [&](size_t i) { return names.text(qsizetype(i)); }, [&](auto indexAt, std::span<std::byte> room) { names.reorder(indexAt, room); });
 }
 
 } // namespace platform
