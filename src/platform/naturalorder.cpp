@@ -505,7 +505,8 @@ void sortNaturally(Names &names)
 {
     collation().sort(
         size_t(names.size()), [&](size_t i) { return names.bytes(qsizetype(i)); },
-        [&](size_t i) { return names.text(qsizetype(i)); }, [&](auto indexAt, std::span<std::byte> room) { names.reorder(indexAt, room); });
+        [&](size_t i) { return names.text(qsizetype(i)); },
+        [&](auto indexAt, std::span<std::byte> room) { names.reorder(indexAt, room); });
 }
 
 } // namespace platform

@@ -10,8 +10,8 @@ void TextRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    constexpr auto others = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration |
-                            QStyleOptionViewItem::WrapText;
+    constexpr auto others =
+        QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
     const QWidget *widget = option.widget;
     const QStyle *style = widget ? widget->style() : QApplication::style();
     if ((item.features & others) || item.text.isEmpty() || (item.state & QStyle::State_Editing)) {
@@ -50,15 +50,16 @@ void TextRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         layout.endLayout();
     }
     const QSize size(textRect.width(), int(std::ceil(line.height())));
-    const QRect placed = QStyle::alignedRect(item.direction, item.displayAlignment & Qt::AlignVertical_Mask, size, textRect);
+    const QRect placed =
+        QStyle::alignedRect(item.direction, item.displayAlignment & Qt::AlignVertical_Mask, size, textRect);
 
     QPalette::ColorGroup group = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
         group = QPalette::Inactive;
     painter->save();
     painter->setClipRect(item.rect);
-    painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                 : QPalette::Text));
+    painter->setPen(
+        item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     layout.draw(painter, placed.topLeft());
     painter->restore();
 
@@ -67,9 +68,10 @@ void TextRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         focus.QStyleOption::operator=(item);
         focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &item, widget);
         focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        const QPalette::ColorGroup focusGroup = item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        focus.backgroundColor =
-            item.palette.color(focusGroup, item.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+        const QPalette::ColorGroup focusGroup =
+            item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = item.palette.color(focusGroup, item.state & QStyle::State_Selected ? QPalette::Highlight
+                                                                                                   : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
 }
