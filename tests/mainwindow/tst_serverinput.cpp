@@ -136,11 +136,19 @@ void TestServerInput::openFolder(const QStringList &files)
 void TestServerInput::settle()
 {
     // A Shift pressed and let go after everything else comes after it on the connection: once
-    // the program has its release, it has had all before it.
+    // the program has its release, it has had all before it. Now and then, with openbox, a Shift
+    // never came (sent, it seems, while the window manager moved the keyboard from a window that
+    // came or went): one that has not come in a while is sent again, and the first to come proves
+    // the same.
     const int before = m_arrivals->releases(Qt::Key_Shift);
-    m_input->pressKey(ShiftL);
-    m_input->releaseKey(ShiftL);
-    QTRY_VERIFY_WITH_TIMEOUT(m_arrivals->releases(Qt::Key_Shift) > before, 20000);
+    const auto arrived = [&] { return m_arrivals->releases(Qt::Key_Shift) > before; };
+    for (int tries = 0; tries < 10 && !arrived(); ++tries) {
+        m_input->pressKey(ShiftL);
+        m_input->releaseKey(ShiftL);
+        if (QTest::qWaitFor(arrived, 2000))
+            break;
+    }
+    QVERIFY2(arrived(), "no Shift sent in 20 s reached the program");
     QTRY_VERIFY_WITH_TIMEOUT(runEnded(), 20000);
 }
 
