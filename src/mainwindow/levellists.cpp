@@ -12,12 +12,6 @@
 
 namespace {
 
-int textMargin(const QWidget *view)
-{
-    // What the style leaves on either side of an item's text.
-    return view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-}
-
 // Rows as wide as the list and no wider, so the list never scrolls sideways; the view elides
 // what does not fit, and the tooltip shows it whole.
 class FittedRowDelegate : public TextRowDelegate
@@ -83,7 +77,7 @@ void LevelLists::fitNumbers()
         for (const int row : {0, rows - 1})
             widest = std::max(widest, metrics.horizontalAdvance(model->index(row, 0).data().toString()));
     }
-    const int needed = widest + 2 * textMargin(m_numbers) + 2 * m_numbers->frameWidth() +
+    const int needed = widest + 2 * TextRowDelegate::textMargin(m_numbers) + 2 * m_numbers->frameWidth() +
                        m_numbers->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_numbers);
     // The rename list keeps a third of its width at least; what still does not fit is elided.
     const int most = m_numbersPlace.width() + m_filesPlace.width() * 2 / 3;

@@ -11,4 +11,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // What the style leaves on either side of a row's text in a view (the application's style
+    // where there is none).
+    static int textMargin(const QWidget *view);
 };
