@@ -65,8 +65,12 @@ NumberSequence::NumberSequence(const QString &startText, const QString &incremen
 {
     const std::optional<ExactNumber> start = TextToExactNumber(startText);
     const std::optional<ExactNumber> increment = TextToExactNumber(incrementText);
-    // The numbers run evenly from the first to the last: if both fit, every one between does.
-    m_inRange = start && increment && (count <= 1 || NumberAfterSteps(*start, *increment, count - 1));
+    // The first file's number is the start as typed; the others are counted at the finer scale of
+    // the two, where the start itself may not fit. They run evenly from the second to the last:
+    // if both fit, every one between does.
+    m_inRange =
+        start && increment &&
+        (count <= 1 || (NumberAfterSteps(*start, *increment, 1) && NumberAfterSteps(*start, *increment, count - 1)));
     if (m_inRange) {
         m_start = *start;
         m_increment = *increment;

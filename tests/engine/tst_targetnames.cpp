@@ -135,6 +135,8 @@ void TestTargetNames::numbersOutOfRange_data()
                                                        << "0.0000000000000000001" << 0;
     QTest::newRow("a fraction too fine for its whole part") << "9223372036854776"
                                                             << "0.001" << 1;
+    QTest::newRow("a start too large at the increment's decimals, the last numbers not") << "99"
+                                                                                         << "-2.22000000000746065" << 1;
 }
 
 void TestTargetNames::numbersOutOfRange()
@@ -144,7 +146,9 @@ void TestTargetNames::numbersOutOfRange()
     QFETCH(int, fitting);
     if (fitting > 0)
         QVERIFY(NumberSequence(start, increment, fitting).inRange());
-    QVERIFY(!NumberSequence(start, increment, fitting + 1).inRange());
+    // Nor more files, though their last number may fit again.
+    for (int count = fitting + 1; count <= fitting + 5; ++count)
+        QVERIFY2(!NumberSequence(start, increment, count).inRange(), qPrintable(QString::number(count)));
 }
 
 void TestTargetNames::padNumber_data()

@@ -38,7 +38,10 @@ void checkSequence(const QString &start, const QString &increment)
     constexpr int Files = 5;
     NumberSequence sequence(start, increment, Files);
     const std::optional<ExactNumber> first = TextToExactNumber(start), step = TextToExactNumber(increment);
-    FUZZ_CHECK(sequence.inRange() == (first && step && NumberAfterSteps(*first, *step, Files - 1)));
+    bool everyOneFits = first && step;
+    for (int k = 1; everyOneFits && k < Files; ++k)
+        everyOneFits = NumberAfterSteps(*first, *step, k).has_value();
+    FUZZ_CHECK(sequence.inRange() == everyOneFits);
     if (!sequence.inRange())
         return;
     FUZZ_CHECK(sequence.bytes() == start.toUtf8());
