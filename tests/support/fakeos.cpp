@@ -1,5 +1,8 @@
 #include "fakeos.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -9,6 +12,15 @@
 namespace {
 
 std::unique_ptr<FakeOs> installed;
+
+// The real folder whose descriptor stands for a folder in memory. It is empty, as a folder in
+// memory holds no folders: what the program asks of the descriptor itself, past the calls faked
+// here, finds nothing under any name.
+QByteArray standInFolder()
+{
+    static const QTemporaryDir folder;
+    return QFile::encodeName(folder.path());
+}
 
 } // namespace
 
@@ -268,7 +280,7 @@ int FakeOs::openFolderImpl(const QByteArray &path) const
     const Answer answer = intercept(Call::OpenFolder, path);
     if (answer.err)
         return -answer.err;
-    return OsCalls::openFolderImpl(m_memory ? QByteArray("/") : path);
+    return OsCalls::openFolderImpl(m_memory ? standInFolder() : path);
 }
 
 int FakeOs::createExclusiveImpl(int folder, const char *name) const

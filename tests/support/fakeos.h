@@ -113,7 +113,7 @@ public:
     using Script = std::function<Answer(Call, const QByteArray &name, const QByteArray &newName)>;
     void setScript(Script script) { m_script = std::move(script); }
     // The calls act on this folder instead of the real one; a folder opened is a real descriptor
-    // of "/" that stands for it. nullptr goes back to the real calls.
+    // of an empty folder that stands for it. nullptr goes back to the real calls.
     void setMemory(MemoryFolder *folder) { m_memory = folder; }
     // The names the calls were given, in order.
     const std::vector<QByteArray> &names() const { return m_names; }
