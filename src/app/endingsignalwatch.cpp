@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -91,6 +92,17 @@ void EndingSignalWatch::takeSignals()
     if (m_mainWindow)
         m_mainWindow->close();
     else
-        QCoreApplication::exit(0); // the splash refuses a close; nothing of the program is in hand yet
+        endEventLoop(); // the splash refuses a close; nothing of the program is in hand yet
     emit endAsked(signal);
+}
+
+void EndingSignalWatch::endEventLoop()
+{
+    // Showing the splash handles the events already waiting, a signal's among them, before the
+    // event loop has begun: an exit asked then would be lost, and the program would go on. It is
+    // asked again from within the loop.
+    if (QThread::currentThread()->loopLevel() == 0)
+        QMetaObject::invokeMethod(this, &EndingSignalWatch::endEventLoop, Qt::QueuedConnection);
+    else
+        QCoreApplication::exit(0);
 }

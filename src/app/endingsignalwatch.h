@@ -25,7 +25,7 @@ public:
     ~EndingSignalWatch() override;
 
     // The window whose close is QUIT, and whose runs heed the stop; before it is shown, an ending
-    // signal ends the event loop.
+    // signal ends the event loop, or the loop that has not begun as soon as it begins.
     void setMainWindow(QWidget *window);
     const RunStop &runStop() const { return m_runStop; }
     // The first ending signal taken, 0 for none: once the event loop has ended, the program ends
@@ -38,6 +38,7 @@ signals:
 
 private:
     void takeSignals();
+    void endEventLoop();
 
     QSocketNotifier *m_notifier = nullptr;
     QPointer<QWidget> m_mainWindow;

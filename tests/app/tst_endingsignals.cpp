@@ -7,6 +7,7 @@
 #include "dirlist.h"
 #include "endingsignalwatch.h"
 #include "extension.h"
+#include "form1.h"
 #include "lyingvolume.h"
 #include "renamerun.h"
 #include "tempfolder.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 
 #ifndef TALLYO_LYINGFS
@@ -43,6 +45,7 @@ private slots:
     void programEndsByTheSignal_data();
     void programEndsByTheSignal();
     void ignoredFromTheStartStaysIgnored();
+    void beforeTheEventLoop();
 
 private:
     LyingVolume m_volume;
@@ -204,6 +207,24 @@ void TestEndingSignals::ignoredFromTheStartStaysIgnored()
     ::kill(pid_t(program.processId()), SIGTERM);
     QVERIFY(program.waitForFinished(60 * 1000));
     QCOMPARE(program.exitCode(), SIGTERM);
+}
+
+void TestEndingSignals::beforeTheEventLoop()
+{
+    // A logout as the program starts: showing the splash handles the events waiting, the signal's
+    // among them, before the event loop has begun. The loop then ends as soon as it begins.
+    EndingSignalWatch watch;
+    ::kill(::getpid(), SIGTERM);
+    const std::unique_ptr<Form1> splash(new Form1);
+    splash->setAttribute(Qt::WA_DeleteOnClose, false);
+    splash->Form_Load();
+    // A test that fails, not one that hangs.
+    QTimer failing;
+    failing.setSingleShot(true);
+    connect(&failing, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    failing.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(watch.signalTaken(), SIGTERM);
 }
 
 QTEST_MAIN(TestEndingSignals)
