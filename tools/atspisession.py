@@ -23,7 +23,7 @@ def wait_for(probe, what, deadline):
 
 
 def start_session(workdir):
-    """Xvfb on a display it picks free and a session bus; returns (processes, environment)."""
+    """Xvfb on a display it picks free and a session bus; returns ([bus, xvfb], environment)."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                              "-nolisten", "tcp", "-ac"], pass_fds=(write_end,),
